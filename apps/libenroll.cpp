@@ -1,0 +1,2 @@
+// Entry point; the program itself is not built yet.
+int main() { return 0; }

@@ -1,0 +1,2 @@
+// Entry point of the sheet editor.
+int main() { return 0; }

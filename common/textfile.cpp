@@ -1,0 +1,146 @@
+#include "common/textfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cerrno>
+#include <iconv.h>
+#include <vector>
+
+namespace ozn {
+namespace {
+
+// Feeds iconv piece by piece so that one bad character costs one replacement, not the rest.
+class Converter {
+public:
+    Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+    ~Converter() { if (valid()) iconv_close(cd_); }
+    Converter(const Converter &) = delete;
+    Converter &operator=(const Converter &) = delete;
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts in into out; returns false when the input at *pos cannot be converted,
+    // with *pos left at the offending position.
+    bool convert(const char *in, size_t len, size_t *pos, std::string &out) {
+        char *src = const_cast<char *>(in) + *pos;
+        size_t left = len - *pos;
+        char buf[4096];
+        while (left > 0) {
+            char *dst = buf;
+            size_t room = sizeof buf;
+            size_t r = iconv(cd_, &src, &left, &dst, &room);
+            out.append(buf, dst - buf);
+            if (r == static_cast<size_t>(-1)) {
+                if (errno == E2BIG) continue;
+                *pos = len - left;
+                iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+                return false;
+            }
+        }
+        *pos = len;
+        return true;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+} // namespace
+
+QString decodeCp932(const QByteArray &bytes, int *undecodable)
+{
+    int bad = 0;
+    std::string out;
+    Converter conv("UTF-8", "CP932");
+    if (!conv.valid()) {
+        if (undecodable) *undecodable = 0;
+        return QString::fromLatin1(bytes);
+    }
+    size_t pos = 0;
+    const size_t len = static_cast<size_t>(bytes.size());
+    while (!conv.convert(bytes.constData(), len, &pos, out)) {
+        out += "\xEF\xBF\xBD"; // U+FFFD
+        ++bad;
+        // Skip a lead byte with its trail byte when there is one, else the single byte.
+        unsigned char c = static_cast<unsigned char>(bytes[static_cast<int>(pos)]);
+        bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        pos += (lead && pos + 1 < len) ? 2 : 1;
+    }
+    if (undecodable) *undecodable = bad;
+    return QString::fromStdString(out);
+}
+
+QByteArray encodeCp932(const QString &text, int *replaced)
+{
+    int bad = 0;
+    std::string out;
+    Converter conv("CP932", "UTF-8");
+    // Convert one code point at a time only after a failure; the common case is one call.
+    const QByteArray utf8 = text.toUtf8();
+    size_t pos = 0;
+    const size_t len = static_cast<size_t>(utf8.size());
+    while (conv.valid() && !conv.convert(utf8.constData(), len, &pos, out)) {
+        out += '?';
+        ++bad;
+        unsigned char c = static_cast<unsigned char>(utf8[static_cast<int>(pos)]);
+        size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        pos = std::min(len, pos + n);
+    }
+    if (replaced) *replaced = bad;
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+bool fitsCp932(const QString &text)
+{
+    int bad = 0;
+    encodeCp932(text, &bad);
+    return bad == 0;
+}
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    QString cur;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << cur;
+            cur.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.isEmpty()) lines << cur;
+    return lines;
+}
+
+TextReadResult readTextLines(const QString &path)
+{
+    TextReadResult r;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return r;
+    r.opened = true;
+    r.lines = splitLines(decodeCp932(f.readAll(), &r.undecodable));
+    return r;
+}
+
+TextWriteResult writeTextLines(const QString &path, const QStringList &lines)
+{
+    TextWriteResult r;
+    QString all;
+    for (const QString &l : lines) {
+        all += l;
+        all += QStringLiteral("\r\n");
+    }
+    const QByteArray bytes = encodeCp932(all, &r.replaced);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return r;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return r;
+    }
+    r.written = f.commit();
+    return r;
+}
+
+} // namespace ozn

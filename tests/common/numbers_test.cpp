@@ -1,0 +1,55 @@
+#include "common/numbers.h"
+
+#include <gtest/gtest.h>
+
+using namespace ozn;
+
+TEST(Numbers, LeadingNumber)
+{
+    struct { const char *text; double value; } cases[] = {
+        {"210", 210}, {"  49", 49}, {"\t12pt", 12}, {"10.5", 10.5}, {".5", 0.5},
+        {"-3", -3}, {"+7x", 7}, {"", 0}, {"abc", 0}, {"pt12", 0}, {"-", 0}, {"1 2", 1},
+        {"　5", 5}, {"5.", 5},
+    };
+    for (const auto &c : cases) EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Numbers, ParseWholeText)
+{
+    double v = 0;
+    EXPECT_TRUE(parseNumber(" 5 ", &v));
+    EXPECT_EQ(v, 5);
+    EXPECT_TRUE(parseNumber("-12.25", &v));
+    EXPECT_EQ(v, -12.25);
+    EXPECT_FALSE(parseNumber("", &v));
+    EXPECT_FALSE(parseNumber("5a", &v));
+    EXPECT_FALSE(parseNumber("  ", &v));
+}
+
+TEST(Numbers, IntegerRanges)
+{
+    int v = 0;
+    EXPECT_TRUE(parseInt16("32767", &v));
+    EXPECT_EQ(v, 32767);
+    EXPECT_FALSE(parseInt16("32768", &v));
+    EXPECT_TRUE(parseInt16("-32768", &v));
+    EXPECT_TRUE(parseInt16("2.5", &v));
+    EXPECT_EQ(v, 2);
+    long long w = 0;
+    EXPECT_TRUE(parseInt32("10526880", &w));
+    EXPECT_EQ(w, 10526880);
+    EXPECT_FALSE(parseInt32("2147483648", &w));
+    EXPECT_FALSE(parseInt32("x", &w));
+}
+
+TEST(Numbers, Rounding)
+{
+    struct { double in; long long even; long long trunc; } cases[] = {
+        {24.5, 24, 24}, {11.5, 12, 11}, {0.5, 0, 0}, {1.5, 2, 1}, {-2.5, -2, -2},
+        {49.52, 50, 49}, {-2.9, -3, -2}, {34.3, 34, 34},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(roundHalfEven(c.in), c.even) << c.in;
+        EXPECT_EQ(truncateTowardZero(c.in), c.trunc) << c.in;
+    }
+}

@@ -1,0 +1,70 @@
+#include "common/textfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ozn;
+
+static QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(TextFile, WritesCp932WithCrLfAndReadsBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.txt");
+    const QStringList lines = {QString::fromUtf8("[表書き]"), QString::fromUtf8("御祝"), "", "0", QString::fromUtf8("ｱｲｳ～￥")};
+    const TextWriteResult w = writeTextLines(path, lines);
+    ASSERT_TRUE(w.written);
+    EXPECT_EQ(w.replaced, 0);
+    const QByteArray bytes = readAll(path);
+    // 御 is 0x8C 0xE4 in code page 932.
+    EXPECT_TRUE(bytes.startsWith(QByteArray("[\x95\x5c\x8f\x91\x82\xab]\r\n\x8c\xe4", 11)));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    const TextReadResult r = readTextLines(path);
+    ASSERT_TRUE(r.opened);
+    EXPECT_EQ(r.lines, lines);
+    EXPECT_EQ(r.undecodable, 0);
+}
+
+TEST(TextFile, ToleratesLastLineWithoutLineEndAndEmptyLines)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("b.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a\r\n\r\n\r\nb");
+    f.close();
+    const TextReadResult r = readTextLines(dir.filePath("b.txt"));
+    EXPECT_EQ(r.lines, (QStringList{"a", "", "", "b"}));
+}
+
+TEST(TextFile, CharactersOutsideCp932AreReplacedAndCounted)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("c.txt");
+    // 𠮷 and 😀 cannot be held; the rest of the line and the next line must survive.
+    const TextWriteResult w = writeTextLines(path, {QString::fromUtf8("山𠮷田😀様"), QString::fromUtf8("次")});
+    ASSERT_TRUE(w.written);
+    EXPECT_EQ(w.replaced, 2);
+    EXPECT_EQ(readTextLines(path).lines, (QStringList{QString::fromUtf8("山?田?様"), QString::fromUtf8("次")}));
+    EXPECT_FALSE(fitsCp932(QString::fromUtf8("𠮷")));
+    EXPECT_TRUE(fitsCp932(QString::fromUtf8("髙﨑")));
+}
+
+TEST(TextFile, BadBytesDecodeAsReplacementCharacters)
+{
+    int bad = 0;
+    const QString s = decodeCp932(QByteArray("a\x81" "b\xA0", 4) + QByteArray("c"), &bad);
+    EXPECT_GT(bad, 0);
+    EXPECT_TRUE(s.startsWith("a"));
+    EXPECT_TRUE(s.endsWith("c"));
+}
+
+TEST(TextFile, MissingFileIsNotOpened)
+{
+    EXPECT_FALSE(readTextLines("/nonexistent/dir/x.txt").opened);
+    EXPECT_FALSE(writeTextLines("/nonexistent/dir/x.txt", {"a"}).written);
+}
