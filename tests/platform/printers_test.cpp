@@ -58,7 +58,9 @@ TEST(Printers, QtServiceIsConsistent)
     QtPrinterService qt;
     const QStringList names = qt.installedPrinters();
     const QString def = qt.defaultPrinter();
-    if (!def.isEmpty()) EXPECT_TRUE(names.contains(def));
+    if (!def.isEmpty()) {
+        EXPECT_TRUE(names.contains(def));
+    }
     for (const QString &n : names) {
         for (const PrinterPaper &p : qt.papers(n)) {
             EXPECT_FALSE(p.name.isEmpty());
