@@ -1,0 +1,43 @@
+#pragma once
+// Where everything sits on a sheet: the preview's scale and paper, the frame lengths, the
+// noshi arrangement of the seven frame boxes, the pasted picture's box and the guides.
+#include "engine/preview.h"
+#include "sheet/model.h"
+
+#include <QRectF>
+
+namespace ozn {
+
+struct PreviewFit {
+    PreviewScale f = 1;
+    PreviewPaper paper;
+};
+
+// Fits a W x H sheet (mm) into a preview area of aw x ah units.
+PreviewFit computePreviewFit(double aw, double ah, int W, int H);
+// The same on the preview state (its W and H); keeps the area's size.
+void fitPreview(Preview &pv, double aw, double ah);
+
+// The five ratios of a paper row as fractions.
+CurrentRatios ratiosOfRow(const LayoutRatios &ratios, int paperRow);
+
+// Length L in sheet mm of one frame whose widest line measures E mm, by the normal rule.
+// Sets or clears the overlong flag of Omotegaki and Name. The halving of the simple
+// wrapping mode is left to the frame layout, which halves thickness and gap with it.
+double frameLength(Preview &pv, const Sheet &sheet, FrameSlot slot, double E);
+
+// Puts the seven boxes (sizes already set) into the arrangement of the current mode.
+// Moved frames keep their stored place in the normal mode.
+void placeFrames(Preview &pv, const Sheet &sheet);
+
+// The three guide lines over the paper, visible when the centre-line option is on.
+void layGuides(Preview &pv, bool centreLineOption);
+
+// Sizes the pasted picture's box and keeps it on the paper. The clamped place is written
+// back to the picture's imageLeft / imageTop, so a drag off the paper comes back.
+void fitPastedImage(Preview &pv, Sheet &sheet);
+
+// The sheet rectangle (mm) a box covers.
+QRectF sheetRectOf(const Preview &pv, double left, double top, double width, double height);
+
+} // namespace ozn
