@@ -8,6 +8,9 @@ namespace ozn {
 
 namespace {
 
+// Pictures are at 3.77953 pixels per millimetre (the same constant as the surfaces).
+constexpr double kPictureDpmm = 3.77953;
+
 double rounded(double v) { return static_cast<double>(roundHalfEven(v)); }
 
 // "half of d": d rounded to a whole unit, then halved and truncated toward zero.
@@ -196,8 +199,8 @@ void fitPastedImage(Preview &pv, Sheet &sheet)
         box.image = QImage();
         return;
     }
-    box.width = img.picture.width() / kPixelsPerMm * s / 10.0 * pv.f;
-    box.height = img.picture.height() / kPixelsPerMm * s / 10.0 * pv.f;
+    box.width = img.picture.width() / kPictureDpmm * s / 10.0 * pv.f;
+    box.height = img.picture.height() / kPictureDpmm * s / 10.0 * pv.f;
     double left = img.imageLeft;
     double top = img.imageTop;
     const double PW = pv.paper.width;

@@ -13,9 +13,6 @@
 
 namespace ozn {
 
-inline constexpr double kPixelsPerMm = 3.77953;
-inline constexpr double kTwipsPerMm = 56.6928714;
-
 // Preview units per sheet millimetre (single precision, as it always was).
 using PreviewScale = float;
 

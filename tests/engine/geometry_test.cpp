@@ -314,7 +314,7 @@ TEST(FitPastedImage, KeptOnThePaper)
         double wantLeft, wantTop;
     };
     // box 52.9 x 26.5 units (200 x 100 px at scale 10, f 1)
-    const double w = 200 / kPixelsPerMm, h = 100 / kPixelsPerMm;
+    const double w = 200 / 3.77953, h = 100 / 3.77953;
     const Case cases[] = {
         {-60, 10, 0, 10},           // entirely off the left edge
         {-50, -20, -50, -20},       // partly off: left as it is
