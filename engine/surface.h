@@ -1,0 +1,203 @@
+#pragma once
+// The one drawing interface of the engine. Layout code is written once against Surface and
+// runs unchanged on a frame raster, a page raster, a tag-cell raster or the printer.
+//
+// Units: millimetre surfaces (FrameRaster, PageRaster, PrinterPage) use 1 unit = 1 mm,
+// pixel surfaces (CellRaster) 1 unit = 1 pixel. The origin is the top-left corner of the
+// drawable area (on the printer, of the printable area).
+#include "sheet/model.h"
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QPrinter;
+
+namespace ozn {
+
+// Fixed conversions used wherever the engine passes between units.
+inline constexpr double kPixelsPerMm = 3.77953;     // pictures, preview and cell rasters
+inline constexpr double kTwipsPerMm = 56.6928714;   // printer page sizes
+inline constexpr double kPointsPerInch = 72.0;
+inline constexpr double kMmPerInch = 25.4;
+inline constexpr double pointsToMm(double pt) { return pt * kMmPerInch / kPointsPerInch; }
+inline constexpr Colour kWhite = 0x00FFFFFF;
+
+// 0x00BBGGRR <-> Qt's 0xAARRGGBB
+QRgb qRgbFromColour(Colour c);
+Colour colourFromQRgb(QRgb rgb);
+
+enum class SurfaceKind { FrameRaster, PageRaster, PrinterPage, CellRaster };
+enum class LineMode { Line, Box, FilledBox };
+
+struct TextSize {
+    double width = 0;  // the widest line
+    double height = 0; // number of lines x line height
+};
+
+// The extent in millimetres that PrintText covers for this text on a millimetre surface.
+// A leading "@" on the face selects its vertical-writing form. CR LF pairs separate lines.
+TextSize TextExtent(const QString &faceName, double sizePt, bool bold, bool italic, const QString &text);
+
+class Surface {
+public:
+    virtual ~Surface();
+
+    // Font and drawing state. A leading "@" in FontName selects the vertical-writing form.
+    QString FontName;
+    float FontSize = 12;
+    bool FontBold = false;
+    bool FontItalic = false;
+    Colour ForeColor = 0;
+    Colour BackColor = kWhite;
+    float CurrentX = 0;
+    float CurrentY = 0;
+
+    virtual SurfaceKind kind() const = 0;
+    bool isRaster() const { return kind() != SurfaceKind::PrinterPage; }
+    // Surface units per millimetre: 1 on millimetre surfaces, 3.77953 on pixel surfaces.
+    double unitsPerMm() const { return kind() == SurfaceKind::CellRaster ? kPixelsPerMm : 1.0; }
+    // Drawable extent in surface units.
+    virtual float ScaleWidth() const = 0;
+    virtual float ScaleHeight() const = 0;
+
+    // Draws the glyphs only (the background is left as it was) with the top-left corner of
+    // the first character cell at (CurrentX, CurrentY). Continuing: CurrentX advances by the
+    // advance width, CurrentY stays. Line-ending: CurrentX returns to 0 and CurrentY moves
+    // down by the line height (per line of the text). CR LF inside the text starts the rest
+    // at x = 0 one line lower.
+    void PrintText(const QString &text, bool continuing = false);
+
+    // The extent of a text in this surface's units and current font.
+    TextSize TextExtentHere(const QString &text) const;
+
+    // Draws the source rectangle (x2, y2, w2, h2) of the picture stretched onto the
+    // destination (x1, y1, w1, h1). The source is in millimetres of the picture's natural
+    // size (pixels / 3.77953) on millimetre surfaces, in pixels on pixel surfaces. Omitted
+    // x2/y2 mean 0, omitted w2/h2 the picture's full size, omitted w1/h1 the source size.
+    // Parts of the source outside the picture leave their destination untouched.
+    void PaintPicture(const QImage &picture, double x1, double y1,
+                      std::optional<double> w1 = {}, std::optional<double> h1 = {},
+                      std::optional<double> x2 = {}, std::optional<double> y2 = {},
+                      std::optional<double> w2 = {}, std::optional<double> h2 = {});
+
+    // A line, a box outline or a filled box with corners (x1, y1) and (x2, y2).
+    void Line(double x1, double y1, double x2, double y2, Colour colour, LineMode mode = LineMode::Line);
+
+    // Fills a raster with BackColor and puts CurrentX/CurrentY to 0 (on the printer only the
+    // position is reset).
+    virtual void Clear();
+
+protected:
+    // The painter to draw with, its transform at the surface's units. May begin lazily.
+    virtual QPainter *beginPaint() = 0;
+    virtual void endPaint() {}
+    // Device pixels per surface unit.
+    virtual double deviceScale() const = 0;
+};
+
+// A surface over a QImage (opaque RGB32). Millimetre rasters hold 3.77953 pixels per mm.
+class RasterSurface : public Surface {
+public:
+    ~RasterSurface() override;
+
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+    void Clear() override;
+
+    // Gives a fresh raster of this size in surface units (pixels are rounded, at least 1).
+    void resize(double width, double height);
+    int pixelWidth() const { return image_.width(); }
+    int pixelHeight() const { return image_.height(); }
+    Colour pixel(int x, int y) const;
+    void setPixel(int x, int y, Colour c);
+    const QImage &image() const { return image_; }
+    // The raster's current content, to hand to PaintPicture.
+    QImage picture() const { return image_; }
+    // Replaces the content (converted to opaque RGB32); the pixel size follows the image.
+    void setImage(const QImage &image);
+    // Copies another raster into this one at this one's pixel size, stretching; shrinking
+    // combines the pixels that fall together by a bitwise AND.
+    void stretchFrom(const RasterSurface &source);
+    bool saveBmp(const QString &path) const;
+
+protected:
+    explicit RasterSurface(double pixelsPerUnit);
+    QPainter *beginPaint() override;
+    void endPaint() override;
+    double deviceScale() const override { return pixelsPerUnit_; }
+
+private:
+    double pixelsPerUnit_;
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+};
+
+// One frame or end text composed for the preview (millimetres).
+class FrameRaster final : public RasterSurface {
+public:
+    FrameRaster() : RasterSurface(kPixelsPerMm) {}
+    SurfaceKind kind() const override { return SurfaceKind::FrameRaster; }
+};
+
+// A whole page as it will be printed (millimetres).
+class PageRaster final : public RasterSurface {
+public:
+    PageRaster() : RasterSurface(kPixelsPerMm) {}
+    SurfaceKind kind() const override { return SurfaceKind::PageRaster; }
+};
+
+// One tag cell (pixels).
+class CellRaster final : public RasterSurface {
+public:
+    CellRaster() : RasterSurface(1.0) {}
+    SurfaceKind kind() const override { return SurfaceKind::CellRaster; }
+};
+
+// The printer's page (millimetres from the printable area's top-left corner). Set-up must
+// come before the first drawing; painting starts with the first drawing operation.
+class PrinterPage final : public Surface {
+public:
+    explicit PrinterPage(QPrinter &printer);
+    ~PrinterPage() override;
+    SurfaceKind kind() const override { return SurfaceKind::PrinterPage; }
+    float ScaleWidth() const override;
+    float ScaleHeight() const override;
+
+    // Page set-up.
+    void setCopies(int copies);
+    void setColourMode(int mode); // 1 monochrome, 2 colour
+    // Asks for a paper by its standard code (A3 8, A4 9, A5 11, B4 12, B5 13, or a code the
+    // printer lists); paperCode() tells which one the printer took.
+    void setPaperCode(int code);
+    // A user-defined paper (code 256) in whole twips.
+    void setUserPaperTwips(int widthTwips, int heightTwips);
+    int paperCode() const;
+    void setOrientation(int orientation); // 1 portrait, 2 landscape
+    void setManualFeed(bool manual);
+
+    // Page control.
+    void newPage();
+    void endDocument();
+
+    QPrinter &printer() { return printer_; }
+
+protected:
+    QPainter *beginPaint() override;
+    double deviceScale() const override;
+
+private:
+    QPrinter &printer_;
+    std::unique_ptr<QPainter> painter_;
+    int userPaperCode_ = 0;
+};
+
+// Stretches a picture to width x height pixels; where it shrinks, the source pixels that
+// fall on one target pixel are combined by a bitwise AND (thin dark strokes survive).
+QImage andStretch(const QImage &source, int width, int height);
+// Loads a picture file (BMP, GIF, JPEG, PNG) as an opaque picture; a null image on failure.
+QImage loadPicture(const QString &path);
+
+} // namespace ozn

@@ -1,0 +1,213 @@
+#include "engine/text_shaping.h"
+
+#include "platform/fonts.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QPainter>
+#include <hb.h>
+#include <unordered_map>
+
+namespace ozn::text {
+namespace {
+
+// The raw font's outlines are taken at this pixel size and divided down to ems.
+constexpr double kReferencePixels = 1000.0;
+// Synthesised bold widens every outline by 1/48 em on each side, as Qt's own emboldening.
+constexpr double kFakeBoldPen = 1.0 / 24.0;
+constexpr double kFakeItalicSlant = 0.2;
+
+hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *userData)
+{
+    if (tag == 0) return nullptr;
+    const auto *raw = static_cast<const QRawFont *>(userData);
+    const char name[5] = {char(tag >> 24), char(tag >> 16), char(tag >> 8), char(tag), 0};
+    auto *bytes = new QByteArray(raw->fontTable(name));
+    if (bytes->isEmpty()) {
+        delete bytes;
+        return nullptr;
+    }
+    return hb_blob_create(bytes->constData(), static_cast<unsigned>(bytes->size()), HB_MEMORY_MODE_READONLY,
+                          bytes, [](void *p) { delete static_cast<QByteArray *>(p); });
+}
+
+void destroyRawCopy(void *p) { delete static_cast<QRawFont *>(p); }
+
+} // namespace
+
+bool isFullWidthChar(char32_t c)
+{
+    if (c < 0x80) return false;
+    if (c < 0x370) {
+        // Latin-1 signs that the Japanese code page holds as full-width characters.
+        switch (c) {
+        case 0xA7: case 0xA8: case 0xB0: case 0xB1: case 0xB4: case 0xB6: case 0xD7: case 0xF7:
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (c < 0x530) return true;                      // Greek, Cyrillic
+    if (c >= 0x1100 && c < 0x1160) return true;      // Hangul jamo
+    if (c >= 0x2010 && c < 0x2C00) return true;      // punctuation, arrows, symbols, boxes
+    if (c >= 0x2E80 && c < 0xD800) return true;      // CJK, kana, Hangul syllables
+    if (c >= 0xE000 && c < 0xFB00) return true;      // private use (user characters), compatibility ideographs
+    if (c >= 0xFE30 && c < 0xFE50) return true;      // vertical forms
+    if (c >= 0xFF00 && c < 0xFF61) return true;      // full-width forms
+    if (c >= 0xFFE0 && c < 0xFFE7) return true;
+    return c >= 0x10000;
+}
+
+Font::Font(const QString &faceName, bool bold, bool italic)
+{
+    QFont font(qtFamilyFor(faceName));
+    font.setPixelSize(static_cast<int>(kReferencePixels));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    raw_ = QRawFont::fromFont(font, QFontDatabase::Japanese);
+    if (!raw_.isValid()) return;
+    ascent_ = raw_.ascent() / kReferencePixels;
+    descent_ = raw_.descent() / kReferencePixels;
+    fakeBold_ = bold && raw_.weight() < QFont::DemiBold;
+    fakeItalic_ = italic && raw_.style() == QFont::StyleNormal;
+
+    hb_face_t *face = hb_face_create_for_tables(referenceTable, new QRawFont(raw_), destroyRawCopy);
+    upem_ = hb_face_get_upem(face);
+    if (upem_ <= 0) upem_ = 1000;
+    hb_ = hb_font_create(face);
+    hb_face_destroy(face);
+    hb_font_set_scale(hb_, static_cast<int>(upem_), static_cast<int>(upem_));
+}
+
+Font::~Font()
+{
+    if (hb_) hb_font_destroy(hb_);
+}
+
+void Font::shapeRun(const QString &line, int from, int to, bool turned, ShapedLine &out)
+{
+    hb_buffer_t *buf = hb_buffer_create();
+    hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(line.utf16()), static_cast<int>(line.size()), from,
+                        to - from);
+    if (turned) {
+        hb_buffer_set_direction(buf, HB_DIRECTION_TTB);
+        hb_buffer_set_script(buf, HB_SCRIPT_HAN);
+        hb_buffer_set_language(buf, hb_language_from_string("ja", -1));
+    } else {
+        hb_buffer_guess_segment_properties(buf);
+        hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
+    }
+    hb_shape(hb_, buf, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buf, &count);
+    const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buf, &count);
+    const double k = 1.0 / upem_;
+    const double mid = lineHeight() / 2;
+    for (unsigned i = 0; i < count; ++i) {
+        PlacedGlyph g;
+        g.glyph = info[i].codepoint;
+        g.turned = turned;
+        if (turned) {
+            // TTB offsets are from the glyph's vertical origin (top centre of its em box);
+            // the turned outline's baseline lies along the run, its em box centred across.
+            g.x = out.advance - pos[i].y_offset * k;
+            g.y = mid - pos[i].x_offset * k;
+            out.advance += -pos[i].y_advance * k;
+        } else {
+            g.x = out.advance + pos[i].x_offset * k;
+            g.y = ascent_ - pos[i].y_offset * k;
+            out.advance += pos[i].x_advance * k;
+        }
+        out.glyphs.push_back(g);
+    }
+    hb_buffer_destroy(buf);
+}
+
+const ShapedLine &Font::shape(const QString &line, bool vertical)
+{
+    auto &cache = vertical ? shapedVertical_ : shapedHorizontal_;
+    auto it = cache.find(line);
+    if (it != cache.end()) return it.value();
+    if (cache.size() > 20000) cache.clear();
+    ShapedLine out;
+    if (hb_) {
+        // Runs of full-width and half-width characters; only the vertical form turns.
+        const int n = static_cast<int>(line.size());
+        int start = 0;
+        bool runTurned = false;
+        for (int i = 0; i < n;) {
+            const char32_t c = QStringView(line).mid(i).toUcs4().value(0);
+            const int len = QChar::requiresSurrogates(c) ? 2 : 1;
+            const bool turned = vertical && isFullWidthChar(c);
+            if (i == 0) {
+                runTurned = turned;
+            } else if (turned != runTurned) {
+                shapeRun(line, start, i, runTurned, out);
+                start = i;
+                runTurned = turned;
+            }
+            i += len;
+        }
+        if (n > 0) shapeRun(line, start, n, runTurned, out);
+    }
+    return cache.insert(line, std::move(out)).value();
+}
+
+const QPainterPath &Font::outline(quint32 glyph)
+{
+    auto it = outlines_.find(glyph);
+    if (it != outlines_.end()) return it.value();
+    QPainterPath p = raw_.pathForGlyph(glyph);
+    QTransform toEm = QTransform::fromScale(1.0 / kReferencePixels, 1.0 / kReferencePixels);
+    if (fakeItalic_) toEm = toEm * QTransform(1, 0, -kFakeItalicSlant, 1, 0, 0);
+    return outlines_.insert(glyph, toEm.map(p)).value();
+}
+
+void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, double em, const QColor &ink)
+{
+    if (!raw_.isValid() || line.glyphs.empty()) return;
+    const QTransform base = painter.worldTransform();
+    painter.setBrush(ink);
+    if (fakeBold_)
+        painter.setPen(QPen(ink, kFakeBoldPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    else
+        painter.setPen(Qt::NoPen);
+    for (const PlacedGlyph &g : line.glyphs) {
+        const QPainterPath &path = outline(g.glyph);
+        if (path.isEmpty()) continue;
+        const double dx = x + g.x * em, dy = y + g.y * em;
+        // Turned a quarter turn counter-clockwise: the outline's y runs along the line.
+        const QTransform t = g.turned ? QTransform(0, -em, em, 0, dx, dy) : QTransform(em, 0, 0, em, dx, dy);
+        painter.setWorldTransform(t * base);
+        painter.drawPath(path);
+    }
+    painter.setWorldTransform(base);
+}
+
+namespace {
+struct FontCache {
+    std::unordered_map<std::string, std::unique_ptr<Font>> fonts;
+};
+FontCache &cache()
+{
+    static FontCache c;
+    return c;
+}
+} // namespace
+
+Font &fontFor(const QString &faceName, bool bold, bool italic)
+{
+    std::string key = faceName.toStdString();
+    key += bold ? "|b" : "|-";
+    key += italic ? "i" : "-";
+    auto &fonts = cache().fonts;
+    auto it = fonts.find(key);
+    if (it == fonts.end()) it = fonts.emplace(key, std::make_unique<Font>(faceName, bold, italic)).first;
+    return *it->second;
+}
+
+void clearFontCache() { cache().fonts.clear(); }
+
+} // namespace ozn::text

@@ -1,0 +1,90 @@
+#pragma once
+// Text shaping for every surface: HarfBuzz shapes, QRawFont outlines are filled as paths, so
+// a raster and a PDF or printer page get the same glyphs at the same places.
+//
+// The vertical-writing form ("@" face): full-width characters are shaped top to bottom
+// (the face's vertical forms of brackets, long-vowel mark, small kana and punctuation) and
+// lie turned a quarter turn counter-clockwise along the run, each centred across the line;
+// half-width characters are shaped left to right and stay upright.
+//
+// Everything is measured in ems and scaled by the caller, so one shaped line serves every
+// size (shaping is unhinted and therefore linear in the size).
+#include <QColor>
+#include <QHash>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QPainter;
+struct hb_font_t;
+
+namespace ozn::text {
+
+struct PlacedGlyph {
+    quint32 glyph = 0;
+    bool turned = false;
+    double x = 0; // where the glyph's outline origin lies, in ems from the line's top-left
+    double y = 0;
+};
+
+struct ShapedLine {
+    std::vector<PlacedGlyph> glyphs;
+    double advance = 0; // ems along the run
+};
+
+class Font {
+public:
+    Font(const QString &faceName, bool bold, bool italic);
+    ~Font();
+    Font(const Font &) = delete;
+    Font &operator=(const Font &) = delete;
+
+    bool isValid() const { return raw_.isValid(); }
+    QString family() const { return raw_.familyName(); }
+    double ascent() const { return ascent_; }  // ems
+    double descent() const { return descent_; }
+    double lineHeight() const { return ascent_ + descent_; }
+
+    // One line (no line breaks) shaped in the vertical-writing form or horizontally. The
+    // result is cached; the reference stays valid until the cache is cleared.
+    const ShapedLine &shape(const QString &line, bool vertical);
+
+    // Fills the glyphs of a shaped line with its top-left corner at (x, y) in the painter's
+    // current units, one em being `em` of those units.
+    void draw(QPainter &painter, const ShapedLine &line, double x, double y, double em, const QColor &ink);
+
+private:
+    const QPainterPath &outline(quint32 glyph);
+    void shapeRun(const QString &line, int from, int to, bool turned, ShapedLine &out);
+
+    QRawFont raw_;
+    hb_font_t *hb_ = nullptr;
+    double upem_ = 1000;
+    double ascent_ = 0.88;
+    double descent_ = 0.12;
+    bool fakeBold_ = false;
+    bool fakeItalic_ = false;
+    QHash<quint32, QPainterPath> outlines_;
+    QHash<QString, ShapedLine> shapedVertical_;
+    QHash<QString, ShapedLine> shapedHorizontal_;
+};
+
+// The cached font for a face name (without "@"), bold and italic.
+Font &fontFor(const QString &faceName, bool bold, bool italic);
+// Drops every cached font and shaped line (the next layout is a cold one again).
+void clearFontCache();
+
+// True for characters drawn turned in the vertical-writing form (full-width ones).
+bool isFullWidthChar(char32_t c);
+
+// Splits a face name into its plain name and the vertical flag ("@" prefix).
+inline QString plainFace(const QString &name, bool *vertical = nullptr)
+{
+    const bool v = name.startsWith(u'@');
+    if (vertical) *vertical = v;
+    return v ? name.mid(1) : name;
+}
+
+} // namespace ozn::text

@@ -1,0 +1,250 @@
+// The drawing surfaces: units, text placement, pictures with outside source rectangles and the
+// AND-combining shrink.
+#include "engine/surface.h"
+#include "engine/text_shaping.h"
+#include "platform/fonts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace ozn {
+namespace {
+
+const QString kFace = QStringLiteral("IPA明朝");
+constexpr Colour kPaleYellow = 0x00C0FFFF;
+
+// Bounding box of the pixels that differ from the background colour.
+QRect inkBox(const QImage &img, QRgb background)
+{
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF)) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+int countColour(const QImage &img, QRgb c)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) n += (img.pixel(x, y) & 0xFFFFFF) == (c & 0xFFFFFF);
+    return n;
+}
+
+TEST(Surface, ConversionsAndColourOrder)
+{
+    EXPECT_DOUBLE_EQ(kPixelsPerMm, 3.77953);
+    EXPECT_DOUBLE_EQ(kTwipsPerMm, 56.6928714);
+    EXPECT_EQ(qRgbFromColour(0x000000FF) & 0xFFFFFF, 0xFF0000u); // red in the low byte
+    EXPECT_EQ(colourFromQRgb(qRgb(0x11, 0x22, 0x33)), 0x00332211u);
+    FrameRaster r;
+    r.resize(100, 50);
+    EXPECT_EQ(r.pixelWidth(), 378);
+    EXPECT_EQ(r.pixelHeight(), 189);
+    EXPECT_NEAR(r.ScaleWidth(), 100, 0.2);
+    CellRaster c;
+    c.resize(100, 100);
+    EXPECT_EQ(c.pixelWidth(), 100);
+    EXPECT_FLOAT_EQ(c.ScaleWidth(), 100);
+}
+
+TEST(Surface, ContinuingTextAdvancesExactly)
+{
+    FrameRaster r;
+    r.resize(200, 30);
+    r.FontName = "@" + kFace;
+    r.FontSize = 36;
+    const TextSize one = TextExtent("@" + kFace, 36, false, false, "御祝");
+    r.CurrentX = 5;
+    r.CurrentY = 2;
+    r.PrintText("御祝", true);
+    EXPECT_NEAR(r.CurrentX, 5 + one.width, 1e-4);
+    EXPECT_FLOAT_EQ(r.CurrentY, 2);
+    const float before = r.CurrentX;
+    r.PrintText("", true);
+    EXPECT_FLOAT_EQ(r.CurrentX, before);
+    r.PrintText("", false);
+    EXPECT_FLOAT_EQ(r.CurrentX, 0);
+    EXPECT_NEAR(r.CurrentY, 2 + one.height, 1e-4);
+}
+
+TEST(Surface, TextExtentCountsLinesAndWidestLine)
+{
+    const TextSize a = TextExtent("@" + kFace, 20, false, false, "寿");
+    const TextSize b = TextExtent("@" + kFace, 20, false, false, "寿\r\n御祝御祝\r\n");
+    EXPECT_NEAR(a.width, 20 * 25.4 / 72, 0.01); // a full-width ideograph advances one em
+    EXPECT_NEAR(b.width, 4 * a.width, 1e-6);
+    EXPECT_NEAR(b.height, 3 * a.height, 1e-6);
+    // Linear in the size: half the points, half the extent.
+    const TextSize half = TextExtent("@" + kFace, 10, false, false, "寿\r\n御祝御祝\r\n");
+    EXPECT_NEAR(half.width * 2, b.width, 1e-6);
+    EXPECT_NEAR(half.height * 2, b.height, 1e-6);
+}
+
+TEST(Surface, PrintTextLeavesTheBackgroundBetweenGlyphs)
+{
+    FrameRaster r;
+    r.BackColor = kPaleYellow;
+    r.resize(60, 20);
+    r.Clear();
+    r.FontName = "@" + kFace;
+    r.FontSize = 30;
+    r.ForeColor = 0;
+    r.PrintText("一　一", true);
+    const QImage &img = r.image();
+    EXPECT_GT(img.width() * img.height() - countColour(img, qRgbFromColour(kPaleYellow)), 100);
+    // The ideographic space between the strokes stays pale yellow.
+    const double em = pointsToMm(30) * kPixelsPerMm;
+    const int midX = static_cast<int>(em * 1.5);
+    for (int y = 0; y < img.height(); ++y)
+        EXPECT_EQ(img.pixel(midX, y) & 0xFFFFFF, qRgbFromColour(kPaleYellow) & 0xFFFFFF) << y;
+}
+
+TEST(Surface, VerticalFormTurnsFullWidthAndKeepsHalfWidthUpright)
+{
+    auto drawInk = [](const QString &face, const QString &text) {
+        CellRaster c;
+        c.resize(200, 200);
+        c.Clear();
+        c.FontName = face;
+        c.FontSize = 100;
+        c.CurrentX = 20;
+        c.CurrentY = 20;
+        c.PrintText(text, true);
+        return inkBox(c.image(), qRgb(255, 255, 255));
+    };
+    // 一 is a horizontal stroke upright; in the vertical form it lies turned across the run.
+    const QRect upright = drawInk(kFace, "一");
+    const QRect turned = drawInk("@" + kFace, "一");
+    EXPECT_GT(upright.width(), 4 * upright.height());
+    EXPECT_GT(turned.height(), 4 * turned.width());
+    // A half-width letter stays upright in the vertical form: the same ink as plain.
+    const QRect plainI = drawInk(kFace, "l");
+    const QRect verticalI = drawInk("@" + kFace, "l");
+    EXPECT_EQ(plainI, verticalI);
+    EXPECT_GT(verticalI.height(), 2 * verticalI.width());
+}
+
+TEST(Surface, BracketsAndLongVowelTakeTheirVerticalForms)
+{
+    text::Font &font = text::fontFor(kFace, false, false);
+    ASSERT_TRUE(font.isValid());
+    for (const QString s : {QString("「"), QString("」"), QString("ー"), QString("、"), QString("ぁ")}) {
+        const auto &h = font.shape(s, false);
+        const auto &v = font.shape(s, true);
+        ASSERT_EQ(h.glyphs.size(), 1u);
+        ASSERT_EQ(v.glyphs.size(), 1u);
+        EXPECT_NE(h.glyphs[0].glyph, v.glyphs[0].glyph) << s.toStdString();
+        EXPECT_TRUE(v.glyphs[0].turned);
+    }
+}
+
+TEST(Surface, PaintPictureSourceOutsideThePictureShrinksIt)
+{
+    QImage pic(40, 40, QImage::Format_RGB32);
+    pic.fill(qRgb(0, 0, 255));
+    CellRaster c;
+    c.BackColor = kPaleYellow;
+    c.resize(120, 120);
+    c.Clear();
+    const double h = pic.height();
+    c.PaintPicture(pic, 0, 0, 120, 120, 0, -0.1 * h, pic.width(), 1.2 * h);
+    const QRect blue = inkBox(c.image(), qRgbFromColour(kPaleYellow));
+    // 1/1.2 of the height (100 px), centred: 10 px margins above and below, full width.
+    EXPECT_EQ(blue, QRect(0, 10, 120, 100));
+    EXPECT_EQ(c.image().pixel(60, 5) & 0xFFFFFF, qRgbFromColour(kPaleYellow) & 0xFFFFFF);
+}
+
+TEST(Surface, PaintPictureInMillimetresUsesTheNaturalSize)
+{
+    QImage pic(378, 189, QImage::Format_RGB32); // 100 x 50 mm
+    pic.fill(qRgb(0, 0, 0));
+    PageRaster page;
+    page.resize(200, 100);
+    page.Clear();
+    page.PaintPicture(pic, 10, 20); // natural size
+    const QRect ink = inkBox(page.image(), qRgb(255, 255, 255));
+    EXPECT_NEAR(ink.left(), 10 * kPixelsPerMm, 1.5);
+    EXPECT_NEAR(ink.top(), 20 * kPixelsPerMm, 1.5);
+    EXPECT_NEAR(ink.width(), 378, 1.5);
+    EXPECT_NEAR(ink.height(), 189, 1.5);
+}
+
+TEST(Surface, TextOnThePageNeverPaintsBoxesOverPictures)
+{
+    PageRaster page;
+    page.resize(50, 50);
+    page.Clear();
+    QImage pic(100, 100, QImage::Format_RGB32);
+    pic.fill(qRgb(0, 200, 0));
+    page.PaintPicture(pic, 0, 0, 50, 50);
+    page.FontName = "@" + kFace;
+    page.FontSize = 40;
+    page.ForeColor = 0x000000FF;
+    page.CurrentX = 2;
+    page.CurrentY = 2;
+    page.PrintText("一", true);
+    // Only green and red-ish (antialiased) pixels: nothing white was laid down.
+    EXPECT_EQ(countColour(page.image(), qRgb(255, 255, 255)), 0);
+    EXPECT_GT(countColour(page.image(), qRgb(255, 0, 0)), 10);
+}
+
+TEST(Surface, ShrinkCombinesByAnd)
+{
+    QImage src(4, 2, QImage::Format_RGB32);
+    src.fill(qRgb(255, 255, 255));
+    src.setPixel(1, 0, qRgb(0x0F, 0xF0, 0xFF)); // a thin dark-ish pixel
+    src.setPixel(2, 1, qRgb(0xF0, 0xFF, 0x0F));
+    const QImage half = andStretch(src, 2, 1);
+    EXPECT_EQ(half.pixel(0, 0) & 0xFFFFFF, qRgb(0x0F, 0xF0, 0xFF) & 0xFFFFFF);
+    EXPECT_EQ(half.pixel(1, 0) & 0xFFFFFF, qRgb(0xF0, 0xFF, 0x0F) & 0xFFFFFF);
+    // A one-pixel black line survives a shrink to a quarter.
+    QImage lined(40, 40, QImage::Format_RGB32);
+    lined.fill(qRgb(255, 255, 255));
+    for (int y = 0; y < 40; ++y) lined.setPixel(17, y, qRgb(0, 0, 0));
+    const QImage q = andStretch(lined, 10, 10);
+    for (int y = 0; y < 10; ++y) EXPECT_EQ(q.pixel(4, y) & 0xFFFFFF, 0u);
+    // Enlarging repeats pixels.
+    const QImage big = andStretch(half, 4, 2);
+    EXPECT_EQ(big.pixel(1, 1), half.pixel(0, 0));
+}
+
+TEST(Surface, RasterTransfers)
+{
+    FrameRaster a;
+    a.resize(10, 10);
+    a.Clear();
+    a.setPixel(3, 4, 0x00123456);
+    EXPECT_EQ(a.pixel(3, 4), 0x00123456u);
+    FrameRaster b;
+    b.resize(5, 5);
+    b.stretchFrom(a);
+    EXPECT_EQ(b.pixelWidth(), 19);
+    const QString path = QDir::tempPath() + "/ozn_surface_test.bmp";
+    ASSERT_TRUE(a.saveBmp(path));
+    const QImage back = loadPicture(path);
+    EXPECT_EQ(colourFromQRgb(back.pixel(3, 4)), 0x00123456u);
+    QFile::remove(path);
+}
+
+TEST(Surface, LineModes)
+{
+    PageRaster page;
+    page.resize(20, 20);
+    page.Clear();
+    page.Line(2, 2, 10, 10, 0x00FF0000, LineMode::FilledBox);
+    const QRect filled = inkBox(page.image(), qRgb(255, 255, 255));
+    EXPECT_NEAR(filled.left(), 2 * kPixelsPerMm, 1);
+    EXPECT_NEAR(filled.width(), 8 * kPixelsPerMm, 1.5);
+    EXPECT_EQ(page.image().pixel(20, 20) & 0xFFFFFF, 0x0000FFu); // blue in Qt's order
+    page.Clear();
+    page.Line(2, 2, 10, 10, 0, LineMode::Box);
+    // Outline only: the inside stays white.
+    EXPECT_EQ(page.image().pixel(22, 22) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_NE(page.image().pixel(static_cast<int>(2 * kPixelsPerMm), 22) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+} // namespace
+} // namespace ozn
