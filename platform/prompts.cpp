@@ -23,6 +23,8 @@ Prompts *g_current = nullptr;
 
 } // namespace
 
+void QtPrompts::setParent(QWidget *parent) { parent_ = parent; }
+
 QWidget *QtPrompts::owner() const
 {
     if (parent_) return parent_;

@@ -37,7 +37,7 @@ public:
 // The real boxes (QMessageBox), owned by the active window or the parent set here.
 class QtPrompts : public Prompts {
 public:
-    void setParent(QWidget *parent) { parent_ = parent; }
+    void setParent(QWidget *parent);
     void message(const QString &caption, const QString &text, PromptIcon icon) override;
     bool ask(const QString &caption, const QString &text, PromptIcon icon) override;
 

@@ -111,7 +111,7 @@ struct PrintOptions {
     QString verticalMm;            // "縦方向" adjustment as entered
     bool printMizuhiki = false;    // "水引も印刷する"
     bool multiTag = false;         // "連札印刷にする"
-    QString tagCount = QStringLiteral("1"); // "連札数" as entered
+    QString tagCount = QStringLiteral("5"); // "連札数" as entered
     bool orientationChanged = false;        // "印刷方向を変更する"
     bool centreFeed = false;       // "中央に寄せて給紙するプリンタ"
     bool manualTray = false;       // "手差しトレーから給紙"
