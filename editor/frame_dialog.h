@@ -1,0 +1,97 @@
+#pragma once
+// The frame edit dialog "編集": edits one frame of the sheet. There is no OK or Cancel;
+// every change is written into the frame at once and the preview follows.
+#include "editor/sheet_view.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+#include <functional>
+
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QScrollBar;
+
+namespace ozn {
+
+class TagLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void doubleClicked();
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *) override { emit doubleClicked(); }
+};
+
+class FrameEditDialog : public QDialog {
+    Q_OBJECT
+public:
+    FrameEditDialog(SheetView &view, QWidget *parent = nullptr);
+
+    // Fills the controls from a frame; nothing is written back.
+    void loadFrom(FrameSlot slot);
+    FrameSlot slot() const { return slot_; }
+    // The point size at which tag cells are built for the printer (not saved).
+    int tagPrintSizePt() const;
+
+    // Called after every write back; the main window mirrors the inscription and the name
+    // (under its echo guard) and repaints.
+    std::function<void(FrameSlot)> afterWriteBack;
+
+    // The "＃" rule: tag panel or red message, then a write back.
+    void applyTagRule();
+    void writeBack();
+
+    QPlainTextEdit *textBox() const { return text_; }
+    QComboBox *faceList() const { return face_; }
+    QComboBox *sizeBox() const { return size_; }
+    QPushButton *colourButton() const { return colour_; }
+    QToolButton *boldButton() const { return bold_; }
+    QToolButton *layoutButton(int i) const { return layout_[i]; }
+    QComboBox *intervalList() const { return interval_; }
+    QPlainTextEdit *tagBox() const { return tag_; }
+    QWidget *tagPanel() const { return tagPanel_; }
+    TagLabel *tagLabel() const { return tagLabel_; }
+    QLabel *messageLine() const { return message_; }
+    QScrollBar *tagPrintSize() const { return tagSize_; }
+    QTimer &applyTimer() { return timer_; }
+    Colour buttonColour() const { return colourValue_; }
+
+protected:
+    void showEvent(QShowEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+
+private:
+    void setButtonColour(Colour c);
+    void facePicked();
+    void intervalPicked();
+    void cycleColour();
+    void arrangeTextArea();
+
+    SheetView &view_;
+    FrameSlot slot_ = FrameSlot::Name;
+    bool loading_ = false;
+    bool tagShown_ = false;
+    bool placedOnce_ = false;
+    Colour colourValue_ = 0;
+
+    QComboBox *face_;
+    QComboBox *size_;
+    QPushButton *colour_;
+    QToolButton *bold_;
+    QToolButton *layout_[4];
+    QComboBox *interval_;
+    QPlainTextEdit *text_;
+    QWidget *tagPanel_;
+    TagLabel *tagLabel_;
+    QPlainTextEdit *tag_;
+    QLabel *message_;
+    QScrollBar *tagSize_;
+    QWidget *textArea_;
+    QTimer timer_;
+};
+
+} // namespace ozn
