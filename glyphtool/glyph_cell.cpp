@@ -1,0 +1,77 @@
+#include "glyphtool/glyph_cell.h"
+
+#include "common/folders.h"
+#include "glyphtool/glyph_face.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ozn::glyph {
+
+int leftOffsetFor(double pointSize) { return int(std::lround(pointSize * 2.0 / 72.0)); }
+
+QImage drawGlyphCell(const GlyphRequest &request, bool *drawn)
+{
+    if (drawn) *drawn = false;
+    QImage cell(request.width, request.height, QImage::Format_RGB32);
+    if (cell.isNull()) return cell;
+    cell.setDotsPerMeterX(kDotsPerMeter);
+    cell.setDotsPerMeterY(kDotsPerMeter);
+    cell.fill(request.background);
+    if (!request.valid) return cell;
+
+    // Bold, as every tag cell of a frame is drawn.
+    const QString family = familyForCharacter(request.face, request.codePoint, true);
+    if (family.isEmpty()) return cell;
+    QFont font(family);
+    font.setBold(true);
+    font.setPointSizeF(request.pointSize);
+
+    QPainter painter(&cell);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setFont(font);
+    painter.setPen(request.ink);
+    // The line's top at the cell's top edge, the baseline one ascent below it. Faces with
+    // a tall ascent (the Noto CJK faces) would push the character's lower part out of the
+    // cell; their baseline is raised to where the Japanese em box ends (0.88 em).
+    const QFontMetricsF metrics(painter.font(), &cell);
+    const double em = request.pointSize * kDotsPerMeter * 0.0254 / 72.0;
+    const double baseline = std::min(metrics.ascent(), 0.88 * em);
+    const char32_t cp = request.codePoint;
+    painter.drawText(QPointF(leftOffsetFor(request.pointSize), baseline), QString::fromUcs4(&cp, 1));
+    painter.end();
+    if (drawn) *drawn = true;
+    return cell;
+}
+
+bool writeCellFiles(const QImage &cell, const QString &folder)
+{
+    bool pictureWritten = false;
+    {
+        QSaveFile picture(joinPath(folder, kPictureFileName));
+        if (!cell.isNull() && picture.open(QIODevice::WriteOnly)) {
+            QImageWriter writer(&picture, "bmp");
+            if (writer.write(cell)) pictureWritten = picture.commit();
+            else picture.cancelWriting();
+        }
+    }
+    QSaveFile marker(joinPath(folder, kMarkerFileName));
+    const bool marked = marker.open(QIODevice::WriteOnly) && marker.commit();
+    return pictureWritten && marked;
+}
+
+bool runGlyphTool(const QString &commandLine, const QString &settingsFolder)
+{
+    const GlyphRequest request = parseRequest(commandLine);
+    bool drawn = false;
+    const QImage cell = drawGlyphCell(request, &drawn);
+    return writeCellFiles(cell, settingsFolder) && drawn;
+}
+
+} // namespace ozn::glyph
