@@ -98,4 +98,38 @@ inline QByteArray makeRle8(int w, int h, const QList<QRgb> &palette, const QByte
     return b + data;
 }
 
+// A 32-bit picture with an alpha channel (108-byte header with colour masks), one row.
+inline QByteArray makeBmpWithAlpha(const QList<QRgb> &row)
+{
+    const quint32 offBits = 14 + 108;
+    QByteArray b("BM");
+    putU32(b, offBits + quint32(row.size()) * 4);
+    putU32(b, 0);
+    putU32(b, offBits);
+    putU32(b, 108);
+    putU32(b, quint32(row.size()));
+    putU32(b, 1);
+    putU16(b, 1);
+    putU16(b, 32);
+    putU32(b, 3); // colour masks
+    putU32(b, quint32(row.size()) * 4);
+    putU32(b, 3780);
+    putU32(b, 3780);
+    putU32(b, 0);
+    putU32(b, 0);
+    putU32(b, 0x00FF0000);
+    putU32(b, 0x0000FF00);
+    putU32(b, 0x000000FF);
+    putU32(b, 0xFF000000);
+    putU32(b, 0x73524742); // sRGB
+    b.append(QByteArray(48, '\0'));
+    for (QRgb c : row) {
+        b.append(char(qBlue(c)));
+        b.append(char(qGreen(c)));
+        b.append(char(qRed(c)));
+        b.append(char(qAlpha(c)));
+    }
+    return b;
+}
+
 } // namespace ozn::test

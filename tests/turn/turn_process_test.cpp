@@ -136,6 +136,17 @@ INSTANTIATE_TEST_SUITE_P(Depths, TurnDepths,
                                            DepthCase{24, false}, DepthCase{32, false}, DepthCase{8, true},
                                            DepthCase{24, true}, DepthCase{32, true}));
 
+TEST_F(TurnProgram, AlphaChannelIsDroppedAndTheColoursKept)
+{
+    write("a.bmp", ozn::test::makeBmpWithAlpha({qRgba(200, 100, 50, 0), qRgba(1, 2, 3, 128), qRgba(9, 8, 7, 255)}));
+    EXPECT_EQ(run({"1," + file("a.bmp")}), QProcess::NormalExit);
+    const QImage out(result());
+    ASSERT_EQ(out.size(), QSize(1, 3));
+    EXPECT_EQ(out.pixel(0, 0), qRgb(9, 8, 7));
+    EXPECT_EQ(out.pixel(0, 1), qRgb(1, 2, 3));
+    EXPECT_EQ(out.pixel(0, 2), qRgb(200, 100, 50));
+}
+
 TEST_F(TurnProgram, RunLengthCodedPictureIsTurned)
 {
     const QList<QRgb> pal{qRgb(0, 0, 0), qRgb(10, 20, 30), qRgb(200, 0, 90)};
