@@ -140,8 +140,10 @@ bool isCompleteBmp(const QByteArray &b)
     case 0: // plain rows
     case 3: // plain rows with colour masks
     case 6: {
+        // The last row's padding to a whole word may be missing; its pixels may not.
         const qint64 stride = (width * bitCount + 31) / 32 * 4;
-        return stride > 0 && rows <= (size - start) / stride;
+        const qint64 lastRow = (width * bitCount + 7) / 8;
+        return stride > 0 && rows - 1 <= (size - start - lastRow) / stride && size - start >= lastRow;
     }
     case 1:
         return rleDataComplete(b, start, rows, false);

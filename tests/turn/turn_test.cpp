@@ -106,8 +106,13 @@ TEST(CompleteBmp, PlainRowsMustAllBeThere)
 {
     const QByteArray whole = makeBmp(5, 4, 24, false, {}, [](int x, int y) { return uniqueColour(x, y); });
     EXPECT_TRUE(isCompleteBmp(whole));
-    EXPECT_FALSE(isCompleteBmp(whole.left(whole.size() - 1)));
+    // 5 pixels of 24 bits: 15 bytes and one byte of padding per row.
+    EXPECT_TRUE(isCompleteBmp(whole.left(whole.size() - 1)));
+    EXPECT_FALSE(isCompleteBmp(whole.left(whole.size() - 2)));
     EXPECT_FALSE(isCompleteBmp(whole.left(54)));
+    const QByteArray oneRow = makeBmp(5, 1, 24, true, {}, [](int x, int y) { return uniqueColour(x, y); });
+    EXPECT_TRUE(isCompleteBmp(oneRow));
+    EXPECT_FALSE(isCompleteBmp(oneRow.left(oneRow.size() - 2)));
     EXPECT_FALSE(isCompleteBmp(whole.left(20)));
     EXPECT_FALSE(isCompleteBmp(QByteArray()));
     EXPECT_FALSE(isCompleteBmp(QByteArray("not a picture at all, just some text")));
