@@ -65,6 +65,13 @@ TEST(Printers, QtServiceIsConsistent)
         for (const PrinterPaper &p : qt.papers(n)) {
             EXPECT_FALSE(p.name.isEmpty());
             EXPECT_FALSE(p.name.contains(QChar(0)));
+            // The paper numbers are the Windows ones the profiles store (A4 is 9, A5 11).
+            if (p.name == "A4") {
+                EXPECT_EQ(p.number, 9) << n.toStdString();
+            }
+            if (p.name == "A5") {
+                EXPECT_EQ(p.number, 11) << n.toStdString();
+            }
         }
     }
     EXPECT_TRUE(qt.papers(QStringLiteral("no such printer %%")).isEmpty());
