@@ -158,6 +158,7 @@ StartupResult runStartup(Model &m, const StartupInputs &in)
 
     // 9. The settings folder.
     paths.settingsFolder = resolveSettingsFolder(in.appDataFolder, paths.programFolder, paths.dataFolder);
+    view.setPaths(paths);
 
     // 10. Version label.
     view.setVersionLabel(versionLabelText());

@@ -58,6 +58,9 @@ public:
     virtual void setTitle(const QString &title) { Q_UNUSED(title); }
     // The settings, image, frame and mizuhiki menus serve only as pop-up menus.
     virtual void hidePopupMenus() {}
+    // All four folders, once the settings folder is known (the window reads its pictures
+    // from the program folder and the data folder).
+    virtual void setPaths(const AppPaths &paths) { Q_UNUSED(paths); }
     // The document file window's folder.
     virtual void setDocumentFolder(const QString &dataFolder) { Q_UNUSED(dataFolder); }
     virtual void setFrameTooltips(const std::array<QString, kFrameCount> &tips) { Q_UNUSED(tips); }

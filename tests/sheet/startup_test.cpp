@@ -30,6 +30,12 @@ public:
     void setTitle(const QString &t) override { calls << "title " + t; }
     void hidePopupMenus() override { calls << "menus"; }
     void setDocumentFolder(const QString &) override { calls << "documents"; }
+    void setPaths(const AppPaths &p) override
+    {
+        paths = p;
+        calls << "paths";
+    }
+    AppPaths paths;
     void setFrameTooltips(const std::array<QString, kFrameCount> &t) override
     {
         tips = t;
@@ -145,6 +151,9 @@ TEST_F(Startup, FreshStartPreparesFoldersAndDefaults)
     EXPECT_EQ(r.paths.desktopFolder, desktop());
     EXPECT_EQ(r.paths.dataFolder, data());
     EXPECT_EQ(r.paths.settingsFolder, settings());
+    EXPECT_EQ(view.paths.settingsFolder, settings());
+    EXPECT_EQ(view.paths.dataFolder, data());
+    EXPECT_EQ(view.paths.programFolder, program());
     EXPECT_TRUE(QFileInfo(data()).isDir());
     EXPECT_TRUE(QFileInfo(settings()).isDir());
     EXPECT_EQ(QDir::currentPath(), QDir(program()).canonicalPath());
@@ -170,7 +179,7 @@ TEST_F(Startup, WindowStepsComeInOrder)
     in.arguments = {"/tmp/list.csv"};
     run();
     const QStringList expected = {
-        "title Orizen30", "menus", "documents", "tooltips", "version", "faces", "lists",
+        "title Orizen30", "menus", "documents", "tooltips", "paths", "version", "faces", "lists",
         "paper 2", "inscription 0", "thumbnails", "gaiji", "options",
     };
     EXPECT_EQ(view.calls, expected);
