@@ -94,6 +94,9 @@ struct Preview {
     // are not laid out before that.
     bool windowShown = true;
 
+    // The sheet in use is a tanzaku (H >= 3 W), as isTanzaku says of its paper row.
+    bool isTanzaku() const { return H >= 3 * W; }
+
     FrameBox &box(FrameSlot s) { return frames[slotIndex(s)]; }
     const FrameBox &box(FrameSlot s) const { return frames[slotIndex(s)]; }
 };

@@ -1,0 +1,165 @@
+#include "engine/pictures.h"
+
+#include "common/folders.h"
+#include "engine/end_texts.h"
+#include "engine/surface.h"
+
+#include <QFileInfo>
+
+namespace ozn {
+
+namespace {
+
+const QString kWrappingFolder = QStringLiteral("簡易包装紙画像");
+
+// Natural size of a picture in millimetres.
+double mmWidth(const QImage &p) { return p.width() / kPixelsPerMm; }
+double mmHeight(const QImage &p) { return p.height() / kPixelsPerMm; }
+
+} // namespace
+
+QImage EngineResources::picture(const QString &path) const
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        cache_.remove(path);
+        return QImage();
+    }
+    const QDateTime modified = info.lastModified();
+    const qint64 size = info.size();
+    auto it = cache_.find(path);
+    if (it != cache_.end() && it->modified == modified && it->size == size) return it->image;
+    Cached c{modified, size, loadPicture(path)};
+    cache_.insert(path, c);
+    return c.image;
+}
+
+int pictureNumber(MizuhikiKind kind, bool tanzaku) { return tanzaku ? kind + 10 : kind; }
+
+QString previewMizuhikiPath(const EngineResources &res, MizuhikiKind kind, bool tanzaku)
+{
+    return joinPath(res.programFolder, QStringLiteral("v%1.gif").arg(pictureNumber(kind, tanzaku)));
+}
+
+QString previewBackgroundPath(const EngineResources &res, MizuhikiKind kind)
+{
+    return joinPath(res.programFolder, QStringLiteral("vo%1.gif").arg(kind));
+}
+
+QString pageMizuhikiPath(const EngineResources &res, MizuhikiKind kind, bool tanzaku)
+{
+    return joinPath(res.programFolder, QStringLiteral("%1.gif").arg(pictureNumber(kind, tanzaku)));
+}
+
+QString sampleMizuhikiPath(const EngineResources &res, MizuhikiKind kind)
+{
+    return joinPath(res.programFolder, QStringLiteral("vm%1.gif").arg(kind));
+}
+
+QString wrappingPicturePath(const EngineResources &res, MizuhikiKind kind, bool forPreview)
+{
+    const QString name = QStringLiteral("%1%2").arg(forPreview ? "Hm0" : "H0").arg(isMourningKind(kind) ? 1 : 0);
+    return joinPath(joinPath(res.dataFolder, kWrappingFolder), name);
+}
+
+void showPictures(const Model &m, Preview &pv, const EngineResources &res, MizuhikiKind kind)
+{
+    const double PW = pv.paper.width, PH = pv.paper.height;
+    const double W = pv.W, H = pv.H;
+    PictureBox &bg = pv.background;
+    PictureBox &mz = pv.mizuhiki;
+    mz.border = false;
+    if (!pv.isTanzaku()) {
+        bg.image = res.picture(previewBackgroundPath(res, kind));
+        bg.left = 0;
+        bg.top = 0;
+        bg.width = PW + 5;
+        bg.height = PH;
+
+        mz.image = res.picture(previewMizuhikiPath(res, kind, false));
+        mz.height = PH;
+        mz.top = 0;
+        mz.width = H / 1.7 > W ? PW * 1.7 : PH;
+        mz.left = (PW - mz.width) / 2;
+
+        if (pv.simpleWrapping) {
+            bg.image = res.picture(wrappingPicturePath(res, kind, true));
+            // The wrapping paper covers the whole paper at its own proportions.
+            const double iw = mmWidth(bg.image), ih = mmHeight(bg.image);
+            if (iw > 0 && ih > 0 && PW > 0 && PH > 0) {
+                double t = ih / PH;
+                if (t * PW > iw) t = iw / PW;
+                bg.width = iw / t;
+                bg.height = ih / t;
+            } else {
+                bg.width = PW;
+                bg.height = PH;
+            }
+            bg.left = (PW - bg.width) / 2;
+            bg.top = (PH - bg.height) / 2;
+            mz.border = true;
+            mz.width /= 2;
+            mz.height /= 2;
+            mz.left = (PW - mz.width) / 2;
+            mz.top = (PH - mz.height) / 2;
+        }
+        bg.visible = true;
+        mz.visible = true;
+    } else {
+        bg.visible = false;
+        bg.image = QImage();
+        mz.image = res.picture(previewMizuhikiPath(res, kind, true));
+        mz.height = PH;
+        mz.top = 0;
+        mz.width = H / 4 > W ? PW : PH / 3;
+        mz.left = (PW - mz.width) / 2;
+        mz.visible = true;
+    }
+    layoutEndTexts(m, pv);
+}
+
+void drawWrappingPaper(Surface &target, const EngineResources &res, MizuhikiKind kind)
+{
+    const double SW = target.ScaleWidth(), SH = target.ScaleHeight();
+    const QImage pic = res.picture(wrappingPicturePath(res, kind, false));
+    const double iw = mmWidth(pic), ih = mmHeight(pic);
+    if (!pic.isNull() && SW > 0 && SH > 0) {
+        double r = iw / SW;
+        if (SH * r > ih) r = ih / SH;
+        target.PaintPicture(pic, 0, 0, SW, SH, (iw - SW * r) / 2, (ih - SH * r) / 2, SW * r, SH * r);
+    }
+    const double x = SW / 4, y = (SH - SW / 2) / 2;
+    target.Line(x, y, x + SW / 2, y + SW / 2, kWhite, LineMode::FilledBox);
+}
+
+void drawMizuhiki(Surface &target, const Preview &pv, const EngineResources &res, MizuhikiKind kind,
+                  double x0, double y0)
+{
+    const double W = pv.W, H = pv.H;
+    const bool tanzaku = pv.isTanzaku();
+    const QImage pic = res.picture(pageMizuhikiPath(res, kind, tanzaku));
+    if (pic.isNull()) return;
+    const double pw = mmWidth(pic), ph = mmHeight(pic);
+    if (H < W) {
+        if (!pv.simpleWrapping) {
+            // The stretched 4 mm strips carry the cords out to both edges; the square the knot.
+            target.PaintPicture(pic, x0, y0, H, W / 2, 0, 0, pw, 4);
+            target.PaintPicture(pic, x0, y0 + W / 2, H, W / 2, 0, ph - 4, pw, 4);
+            target.PaintPicture(pic, x0, y0 + (W - H) / 2, H, H);
+        } else {
+            const double x = x0 + H / 4, y = y0 + (W - H / 2) / 2;
+            target.PaintPicture(pic, x, y, H / 2, H / 2);
+            target.Line(x, y, x + H / 2, y + H / 2, 0, LineMode::Box);
+        }
+    } else if (!tanzaku) {
+        const double band = H > 1.7 * W ? ph / 1.7 : ph * W / H;
+        target.PaintPicture(pic, x0, y0, H, W, 0, (ph - band) / 2, pw, band);
+    } else if (H > 4 * W) {
+        target.PaintPicture(pic, x0, y0, H, W);
+    } else {
+        const double band = ph * 3 * W / H;
+        target.PaintPicture(pic, x0, y0, H, W, 0, (ph - band) / 2, pw, band);
+    }
+}
+
+} // namespace ozn

@@ -1,0 +1,59 @@
+#pragma once
+// The mizuhiki and wrapping-paper pictures: which file, and where it goes on the preview
+// and on a printed page.
+#include "engine/preview.h"
+#include "sheet/model.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+namespace ozn {
+
+class Surface;
+
+// The folders the engine reads its pictures from, and the settings folder where the
+// pasted picture is handed to the rotation tool. Owned by the program, passed by reference.
+struct EngineResources {
+    QString programFolder;
+    QString dataFolder;
+    QString settingsFolder;
+    int turnTimeLimitMs = 10000; // how long a print waits for the rotation tool
+
+    // A picture file, loaded once and kept while the file is unchanged; a null image when
+    // it is missing or unreadable.
+    QImage picture(const QString &path) const;
+
+private:
+    struct Cached {
+        QDateTime modified;
+        qint64 size = -1;
+        QImage image;
+    };
+    mutable QHash<QString, Cached> cache_;
+};
+
+// N: the kind on ordinary sheets, the kind + 10 on a tanzaku.
+int pictureNumber(MizuhikiKind kind, bool tanzaku);
+QString previewMizuhikiPath(const EngineResources &res, MizuhikiKind kind, bool tanzaku);  // "v" N ".gif"
+QString previewBackgroundPath(const EngineResources &res, MizuhikiKind kind);              // "vo" N ".gif"
+QString pageMizuhikiPath(const EngineResources &res, MizuhikiKind kind, bool tanzaku);     // N ".gif"
+QString sampleMizuhikiPath(const EngineResources &res, MizuhikiKind kind);                 // "vm" N ".gif"
+// "簡易包装紙画像/H0x" (page) or "Hm0x" (preview) in the data folder: x is 1 for the
+// mourning kinds 3, 4 and 8, else 0.
+QString wrappingPicturePath(const EngineResources &res, MizuhikiKind kind, bool forPreview);
+
+// Updates the preview's background and mizuhiki boxes for the kind, then lays the end
+// texts out for the preview.
+void showPictures(const Model &m, Preview &pv, const EngineResources &res, MizuhikiKind kind);
+
+// The simple wrapping mode's background: the wrapping paper over the whole page, cut
+// evenly on the long side, and the white square for the half-size noshi.
+void drawWrappingPaper(Surface &target, const EngineResources &res, MizuhikiKind kind);
+
+// The mizuhiki picture on the turned page at the origin of the current tag.
+void drawMizuhiki(Surface &target, const Preview &pv, const EngineResources &res, MizuhikiKind kind,
+                  double x0, double y0);
+
+} // namespace ozn
