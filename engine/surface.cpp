@@ -170,6 +170,22 @@ RasterSurface::RasterSurface(double pixelsPerUnit) : pixelsPerUnit_(pixelsPerUni
 
 RasterSurface::~RasterSurface() = default;
 
+RasterSurface::RasterSurface(const RasterSurface &other)
+    : Surface(other), pixelsPerUnit_(other.pixelsPerUnit_), image_(other.image_)
+{
+}
+
+RasterSurface &RasterSurface::operator=(const RasterSurface &other)
+{
+    if (this != &other) {
+        Surface::operator=(other);
+        pixelsPerUnit_ = other.pixelsPerUnit_;
+        image_ = other.image_;
+        painter_.reset();
+    }
+    return *this;
+}
+
 float RasterSurface::ScaleWidth() const { return static_cast<float>(image_.width() / pixelsPerUnit_); }
 float RasterSurface::ScaleHeight() const { return static_cast<float>(image_.height() / pixelsPerUnit_); }
 

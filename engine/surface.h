@@ -68,7 +68,7 @@ public:
     // advance width, CurrentY stays. Line-ending: CurrentX returns to 0 and CurrentY moves
     // down by the line height (per line of the text). CR LF inside the text starts the rest
     // at x = 0 one line lower.
-    void PrintText(const QString &text, bool continuing = false);
+    virtual void PrintText(const QString &text, bool continuing = false);
 
     // The extent of a text in this surface's units and current font.
     TextSize TextExtentHere(const QString &text) const;
@@ -78,13 +78,13 @@ public:
     // size (pixels / 3.77953) on millimetre surfaces, in pixels on pixel surfaces. Omitted
     // x2/y2 mean 0, omitted w2/h2 the picture's full size, omitted w1/h1 the source size.
     // Parts of the source outside the picture leave their destination untouched.
-    void PaintPicture(const QImage &picture, double x1, double y1,
+    virtual void PaintPicture(const QImage &picture, double x1, double y1,
                       std::optional<double> w1 = {}, std::optional<double> h1 = {},
                       std::optional<double> x2 = {}, std::optional<double> y2 = {},
                       std::optional<double> w2 = {}, std::optional<double> h2 = {});
 
     // A line, a box outline or a filled box with corners (x1, y1) and (x2, y2).
-    void Line(double x1, double y1, double x2, double y2, Colour colour, LineMode mode = LineMode::Line);
+    virtual void Line(double x1, double y1, double x2, double y2, Colour colour, LineMode mode = LineMode::Line);
 
     // Fills a raster with BackColor and puts CurrentX/CurrentY to 0 (on the printer only the
     // position is reset).
@@ -102,6 +102,9 @@ protected:
 class RasterSurface : public Surface {
 public:
     ~RasterSurface() override;
+    // Copies hold the state and the pixels (a painter lives only during one operation).
+    RasterSurface(const RasterSurface &other);
+    RasterSurface &operator=(const RasterSurface &other);
 
     float ScaleWidth() const override;
     float ScaleHeight() const override;

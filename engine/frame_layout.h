@@ -1,0 +1,60 @@
+#pragma once
+// Frame text layout: one frame's text as vertical Japanese writing, laid out as horizontal
+// runs in the face's vertical-writing form. The preview composes the frame on a FrameRaster
+// and turns it into the frame's FrameBox; the printer and the page raster receive the lines
+// directly at the frame's place on the turned page.
+#include "engine/code_glyph.h"
+#include "engine/preview.h"
+#include "engine/surface.h"
+#include "sheet/model.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace ozn {
+
+// The program-wide things a layout reads besides the model and the preview.
+struct LayoutEnv {
+    int tagPrintSizePt = 288; // the frame-edit dialog's tag print size (72..504)
+    GlyphToolEnv glyphTool;
+};
+
+// Preview backgrounds of the frame rasters.
+inline constexpr Colour kCentreFrameBackground = 0x0080FFFF; // Omotegaki, CentreSmall, Name
+inline constexpr Colour kSideFrameBackground = 0x00C0FFFF;   // the other four
+Colour previewBackgroundOf(FrameSlot slot);
+
+// Step 1 of text preparation on the stored text: "（株）" -> "㈱", "（有）" -> "㈲".
+void abbreviateCompanies(QString &text);
+// Steps 2 to 4: the text as it will be laid out (full width, the balancing empty line after
+// a leading half-size marker in the centre frames, " " for an empty text).
+QString preparedText(const QString &stored, FrameSlot slot, bool autoFullWidthOff);
+
+// The size of a frame before its lines are placed.
+struct FrameMetrics {
+    QStringList lines;
+    double E = 0;  // widest line (mm)
+    double Hb = 0; // block height (mm)
+    double L = 0;  // length along the column
+    double g = 0;  // gap between slots, whole mm
+    double T = 0;  // thickness across the columns
+    int S = 1;     // 2 in the simple wrapping mode
+};
+// Line gap of an interval index: v x 10 % of one line's height, whole millimetres.
+double lineGap(double blockHeight, int lineCount, int intervalIndex);
+
+// Lays out one frame. On a FrameRaster target the frame is composed for the preview and its
+// FrameBox receives the turned, scaled image (x0, y0 are then 0). On the printer and the page
+// raster the origin is moved to the frame's place on the turned page first.
+void layoutFrame(Surface &target, Model &model, Preview &pv, FrameSlot slot, double x0, double y0,
+                 const LayoutEnv &env);
+// The preview's layout of one frame on a scratch FrameRaster.
+void layoutFramePreview(Model &model, Preview &pv, FrameSlot slot, const LayoutEnv &env);
+// All seven frames for the preview, in slot order.
+void layoutAllFramesPreview(Model &model, Preview &pv, const LayoutEnv &env);
+
+// The preview finish: the frame raster's image stretched to the box's scale and turned a
+// quarter turn clockwise (the first line becomes the rightmost column).
+QImage finishFrameImage(const QImage &frameImage, double L, double T, PreviewScale f);
+
+} // namespace ozn
