@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QUrl>
 
 namespace ozn {
@@ -77,6 +78,20 @@ bool PreviewWidget::onDropTarget(const QPointF &pos) const
     for (const PictureBox *b : {&pv.pasted, &pv.mizuhiki, &pv.background})
         if (b->visible && unitRect(b->left, b->top, b->width, b->height).intersected(paper).contains(pos)) return true;
     return false;
+}
+
+bool PreviewWidget::event(QEvent *e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        auto *h = static_cast<QHelpEvent *>(e);
+        const auto slot = frameAt(h->pos());
+        if (slot && !tooltips[slotIndex(*slot)].isEmpty())
+            QToolTip::showText(h->globalPos(), tooltips[slotIndex(*slot)], this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void PreviewWidget::paintEvent(QPaintEvent *)

@@ -6,6 +6,7 @@
 
 #include <QPointF>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 namespace ozn {
@@ -28,6 +29,9 @@ public:
     QPointF fromPaper(const QPointF &paperUnits) const;
     QRectF boxRect(FrameSlot slot) const; // widget pixels
 
+    // The tool tip of each frame box.
+    std::array<QString, kFrameCount> tooltips;
+
     bool dragging() const { return drag_.has_value(); }
     // Moves a box by a number of preview units and stores its place (the arrow buttons).
     void nudge(FrameSlot slot, double dxUnits, double dyUnits);
@@ -41,6 +45,7 @@ signals:
     void frameMoved(ozn::FrameSlot slot);
 
 protected:
+    bool event(QEvent *) override;
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;

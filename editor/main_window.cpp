@@ -1,0 +1,920 @@
+#include "editor/main_window.h"
+
+#include "editor/drop_dispatch.h"
+#include "editor/inscription_rules.h"
+#include "editor/pickers.h"
+#include "platform/prompts.h"
+#include "sheet/settings_file.h"
+#include "sheet/version.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStyle>
+#include <QWindow>
+#include <algorithm>
+
+namespace ozn {
+
+namespace {
+
+constexpr int kBannerHeight = 64;
+constexpr int kColumnLeft = 12;
+constexpr int kColumnWidth = 230;
+constexpr int kPreviewGap = 16;
+
+// The hover highlight: light yellow laid over the item by a bitwise AND, so the item
+// shows through.
+class HighlightOverlay : public QWidget {
+public:
+    explicit HighlightOverlay(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setObjectName(QStringLiteral("hoverHighlight"));
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        p.fillRect(rect(), QColor(255, 255, 128));
+    }
+};
+
+QString frameToBox(const QString &text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\t")); }
+
+QFont sizedFont(const QFont &base, int points, bool bold = false)
+{
+    QFont f = base;
+    f.setPointSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+MenuBarItem::MenuBarItem(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+    setMargin(4);
+}
+
+void MenuBarItem::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (rect().contains(e->position().toPoint())) emit released(e->button(), e->globalPosition().toPoint());
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+MainWindow::MainWindow(Model &model, QWidget *parent)
+    : QWidget(parent), model_(model), view_(model)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    setWindowTitle(mainWindowTitle());
+    hooks_.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(236, 233, 216));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    preview_ = new PreviewWidget(view_, this);
+    sizePanel_ = new SizePanel(view_, preview_);
+    buildBanner();
+    buildLeftColumn();
+    buildMenus();
+
+    frameDialog_ = new FrameEditDialog(view_, this);
+    frameDialog_->afterWriteBack = [this](FrameSlot slot) {
+        if (slot == FrameSlot::Omotegaki) showInscriptionText(model_.sheet.frame(slot).text);
+        if (slot == FrameSlot::Name) showNameText(model_.sheet.frame(slot).text);
+        afterFramesChanged();
+    };
+    connect(frameDialog_, &QDialog::finished, this, [this] {
+        if (frameDialog_->slot() == FrameSlot::CentreSmall) {
+            view_.layoutFrame(FrameSlot::Name);
+            view_.placeFrames();
+            afterFramesChanged();
+        }
+    });
+
+    connect(preview_, &PreviewWidget::frameLeftReleased, this, &MainWindow::openFrameDialog);
+    connect(preview_, &PreviewWidget::frameHovered, this, [this](FrameSlot slot) {
+        if (model_.basic.sizeScrollBar && !sizePanel_->isVisible()) sizePanel_->openFor(slot);
+    });
+    connect(preview_, &PreviewWidget::mizuhikiHovered, sizePanel_, &QWidget::hide);
+    connect(preview_, &PreviewWidget::endTextDoubleClicked, this, [this](int i) {
+        if (hooks_.endTextDialog) hooks_.endTextDialog(i);
+    });
+    connect(preview_, &PreviewWidget::filesDropped, this, &MainWindow::dispatchDroppedFiles);
+    connect(preview_, &PreviewWidget::frameMoved, this, [this](FrameSlot slot) {
+        if (sizePanel_->isVisible() && sizePanel_->slot() == slot) sizePanel_->follow();
+    });
+    connect(sizePanel_, &SizePanel::sizeChanged, this, [this] { afterFramesChanged(); });
+
+    auto *gaiji = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    gaiji->setContext(Qt::ApplicationShortcut);
+    connect(gaiji, &QShortcut::activated, this, [this] {
+        if (hooks_.privateCharacters) hooks_.privateCharacters();
+    });
+
+    preview_->tooltips = frameBoxTooltips();
+    version_->setText(versionLabelText());
+    refillPaperList();
+    refillInscriptionList();
+    resize(1024, 720);
+    showSheet();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setPaths(const AppPaths &paths)
+{
+    paths_ = paths;
+    view_.options().programFolder = paths.programFolder;
+    view_.options().wrappingFolder = QDir(paths.dataFolder).filePath(kWrappingFolderName);
+    view_.showPictures();
+    preview_->update();
+}
+
+// ---- building ----
+
+void MainWindow::buildBanner()
+{
+    banner_ = new QWidget(this);
+    banner_->setObjectName(QStringLiteral("banner"));
+    banner_->setAutoFillBackground(true);
+    QPalette bp = banner_->palette();
+    bp.setColor(QPalette::Window, QColor(122, 28, 38));
+    bp.setColor(QPalette::WindowText, Qt::white);
+    banner_->setPalette(bp);
+    version_ = new QLabel(banner_);
+    version_->setObjectName(QStringLiteral("versionLabel"));
+    version_->setPalette(bp);
+
+    toolStrip_ = new QWidget(banner_);
+    toolStrip_->setObjectName(QStringLiteral("toolbarStrip"));
+    toolStrip_->setAutoFillBackground(true);
+    QPalette tp = toolStrip_->palette();
+    tp.setColor(QPalette::Window, QColor(248, 244, 230));
+    toolStrip_->setPalette(tp);
+
+    const QString texts[6] = {QStringLiteral("新規"), QStringLiteral("開く"), QStringLiteral("保存"),
+                              QStringLiteral("サポート"), QStringLiteral("説明書"), QStringLiteral("設定")};
+    const QStyle::StandardPixmap icons[6] = {QStyle::SP_FileIcon, QStyle::SP_DialogOpenButton,
+                                             QStyle::SP_DialogSaveButton, QStyle::SP_DriveNetIcon,
+                                             QStyle::SP_DialogHelpButton, QStyle::SP_FileDialogDetailedView};
+    const char *names[6] = {"buttonNew", "buttonOpen", "buttonSave", "buttonSupport", "buttonManual", "buttonSettings"};
+    for (int i = 0; i < 6; ++i) {
+        auto *b = new QToolButton(toolStrip_);
+        b->setObjectName(QLatin1String(names[i]));
+        b->setIcon(style()->standardIcon(icons[i]));
+        b->setIconSize(QSize(22, 22));
+        b->setText(texts[i]);
+        b->setToolTip(i == 3 ? QStringLiteral("サポートページ") : texts[i]);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setAutoRaise(true);
+        b->setFixedSize(52, 50);
+        b->installEventFilter(this);
+        tools_[i] = b;
+    }
+    connect(tools_[0], &QToolButton::clicked, this, [this] { fNOTOPMOST(); newSheet(); });
+    connect(tools_[1], &QToolButton::clicked, this, [this] {
+        fNOTOPMOST();
+        if (hooks_.openDocument) {
+            hooks_.openDocument();
+            showSheet();
+        }
+    });
+    connect(tools_[2], &QToolButton::clicked, this, [this] {
+        fNOTOPMOST();
+        if (hooks_.saveDocument) hooks_.saveDocument();
+    });
+    connect(tools_[3], &QToolButton::clicked, this, [this] {
+        fNOTOPMOST();
+        if (hooks_.openUrl) hooks_.openUrl(QUrl(kSupportPageUrl));
+    });
+    connect(tools_[4], &QToolButton::clicked, this, [this] { fNOTOPMOST(); openManual(); });
+    connect(tools_[5], &QToolButton::clicked, this,
+            [this] { settingsButtonReleased(QGuiApplication::keyboardModifiers()); });
+
+    menuBar_ = new QWidget(toolStrip_);
+    menuBar_->setObjectName(QStringLiteral("menuBar"));
+    const QString items[5] = {QStringLiteral("墨　　色"), QStringLiteral("水　　引"), QStringLiteral("文字枠レイアウト"),
+                              QStringLiteral("ワンタッチ調整"), QStringLiteral("画像調整")};
+    const char *itemNames[5] = {"menuInk", "menuMizuhiki", "menuFrameLayout", "menuOneTouch", "menuPicture"};
+    for (int i = 0; i < 5; ++i) {
+        menuItems_[i] = new MenuBarItem(items[i], menuBar_);
+        menuItems_[i]->setObjectName(QLatin1String(itemNames[i]));
+        menuItems_[i]->setFrameShape(QFrame::StyledPanel);
+        menuItems_[i]->installEventFilter(this);
+    }
+    simpleWrapping_ = new QCheckBox(QStringLiteral("簡易包装"), menuBar_);
+    simpleWrapping_->setObjectName(QStringLiteral("checkSimpleWrapping"));
+    simpleWrapping_->installEventFilter(this);
+
+    connect(menuItems_[0], &MenuBarItem::released, this, [this] { runCycleInk(); });
+    connect(menuItems_[1], &MenuBarItem::released, this, [this](Qt::MouseButton b, const QPoint &at) {
+        if (b == Qt::LeftButton) {
+            cycleMizuhiki();
+        } else {
+            fNOTOPMOST();
+            mizuhikiMenu_->popup(at);
+        }
+    });
+    connect(menuItems_[2], &MenuBarItem::released, this, [this] {
+        fNOTOPMOST();
+        clearFramePositions(model_.sheet);
+        if (hooks_.frameLayoutSettings) hooks_.frameLayoutSettings();
+        view_.placeFrames();
+        afterFramesChanged();
+    });
+    connect(menuItems_[3], &MenuBarItem::released, this, [this] { runOneTouchAdjust(); });
+    connect(menuItems_[4], &MenuBarItem::released, this, [this](Qt::MouseButton, const QPoint &at) {
+        if (hooks_.pictureMenu) hooks_.pictureMenu(at);
+    });
+    connect(simpleWrapping_, &QCheckBox::toggled, this, &MainWindow::toggleSimpleWrapping);
+
+    // Layout of the strip: three buttons, the menu bar, three buttons.
+    int x = 6;
+    for (int i = 0; i < 3; ++i, x += 54) tools_[i]->move(x, 7);
+    int mx = 0;
+    const int mh = 30;
+    for (int i = 0; i < 5; ++i) {
+        QWidget *w = menuItems_[i];
+        if (i == 3) {
+            const int cw = simpleWrapping_->sizeHint().width() + 6;
+            simpleWrapping_->setGeometry(mx, 0, cw, mh);
+            mx += cw + 4;
+        }
+        const int iw = w->sizeHint().width() + 12;
+        w->setGeometry(mx, 0, iw, mh);
+        mx += iw + 4;
+    }
+    menuBar_->resize(mx - 4, mh);
+    const int stripWidth = x + 8 + menuBar_->width() + 8 + 3 * 54 + 6;
+    toolStrip_->resize(stripWidth, kBannerHeight - 4);
+    int rx = stripWidth - 6 - 3 * 54;
+    for (int i = 3; i < 6; ++i, rx += 54) tools_[i]->move(rx, 7);
+    highlight_ = new HighlightOverlay(toolStrip_);
+}
+
+void MainWindow::buildLeftColumn()
+{
+    const QFont base = font();
+    auto heading = [&](const QString &text, const char *name) {
+        auto *l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(sizedFont(base, 11, true));
+        return l;
+    };
+    paperHeading_ = heading(QStringLiteral("熨斗紙サイズ"), "paperHeading");
+    paperLabel_ = new ClickLabel(this);
+    paperLabel_->setObjectName(QStringLiteral("paperLabel"));
+    paperLabel_->setFrameShape(QFrame::Panel);
+    paperLabel_->setFrameShadow(QFrame::Sunken);
+    paperLabel_->setAutoFillBackground(true);
+    QPalette lp = paperLabel_->palette();
+    lp.setColor(QPalette::Window, Qt::white);
+    paperLabel_->setPalette(lp);
+    paperLabel_->setFont(sizedFont(base, 12));
+    paperLabel_->setCursor(Qt::PointingHandCursor);
+    paperLabel_->setIndent(6);
+    paperPickerButton_ = new QToolButton(this);
+    paperPickerButton_->setObjectName(QStringLiteral("paperPickerButton"));
+    paperPickerButton_->setArrowType(Qt::DownArrow);
+    paperCombo_ = new QComboBox(this);
+    paperCombo_->setObjectName(QStringLiteral("paperCombo"));
+    paperCombo_->setFont(sizedFont(base, 12));
+    paperCombo_->setMaxVisibleItems(24);
+
+    inscriptionHeading_ = heading(QStringLiteral("表書き"), "inscriptionHeading");
+    inscriptionEdit_ = new QLineEdit(this);
+    inscriptionEdit_->setObjectName(QStringLiteral("inscriptionEdit"));
+    inscriptionEdit_->setFont(sizedFont(base, 12));
+    inscriptionEdit_->installEventFilter(this);
+    inscriptionPickerButton_ = new QToolButton(this);
+    inscriptionPickerButton_->setObjectName(QStringLiteral("inscriptionPickerButton"));
+    inscriptionPickerButton_->setArrowType(Qt::DownArrow);
+    inscriptionCombo_ = new QComboBox(this);
+    inscriptionCombo_->setObjectName(QStringLiteral("inscriptionCombo"));
+    inscriptionCombo_->setEditable(true);
+    inscriptionCombo_->setInsertPolicy(QComboBox::NoInsert);
+    inscriptionCombo_->setFont(sizedFont(base, 12));
+    inscriptionCombo_->setMaxVisibleItems(36);
+
+    nameHeading_ = heading(QStringLiteral("お名前"), "nameHeading");
+    nameBox_ = new QPlainTextEdit(this);
+    nameBox_->setObjectName(QStringLiteral("nameBox"));
+    nameBox_->setFont(sizedFont(base, 14));
+    nameBox_->setTabChangesFocus(true);
+
+    nameSearch_ = new QPushButton(QStringLiteral("お助け入力"), this);
+    nameSearch_->setObjectName(QStringLiteral("buttonNameSearch"));
+    variantSearch_ = new QPushButton(QStringLiteral("異体字変換"), this);
+    variantSearch_->setObjectName(QStringLiteral("buttonVariant"));
+    print_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("印刷"), this);
+    print_->setObjectName(QStringLiteral("buttonPrint"));
+    print_->setFont(sizedFont(base, 16, true));
+    print_->setIconSize(QSize(28, 28));
+    printCompact_ = new QPushButton(QStringLiteral("印刷"), this);
+    printCompact_->setObjectName(QStringLiteral("buttonPrintCompact"));
+    printCompact_->setFont(sizedFont(base, 11, true));
+    printCompact_->hide();
+
+    connect(paperLabel_, &ClickLabel::clicked, this, [this] { openPaperPicker(false); });
+    connect(paperPickerButton_, &QToolButton::clicked, this, [this] { openPaperPicker(true); });
+    connect(inscriptionPickerButton_, &QToolButton::clicked, this, [this] { openInscriptionPicker(true); });
+    connect(paperCombo_, &QComboBox::activated, this, [this](int row) {
+        lastPaperFromPicker_ = false;
+        choosePaper(row);
+    });
+    connect(inscriptionCombo_, &QComboBox::activated, this, &MainWindow::pickInscriptionRow);
+    connect(inscriptionEdit_, &QLineEdit::textChanged, this,
+            [this](const QString &t) { inscriptionTyped(t, inscriptionEdit_); });
+    connect(inscriptionCombo_, &QComboBox::editTextChanged, this,
+            [this](const QString &t) { inscriptionTyped(t, inscriptionCombo_); });
+    connect(nameBox_, &QPlainTextEdit::textChanged, this, &MainWindow::nameTyped);
+    connect(nameSearch_, &QPushButton::clicked, this, [this] {
+        fNOTOPMOST();
+        if (hooks_.nameSearch) hooks_.nameSearch();
+    });
+    connect(variantSearch_, &QPushButton::clicked, this, [this] { fNOTOPMOST(); variantButton(); });
+    for (QPushButton *b : {print_, printCompact_})
+        connect(b, &QPushButton::clicked, this, [this] {
+            fNOTOPMOST();
+            if (hooks_.printRun) hooks_.printRun();
+        });
+}
+
+void MainWindow::buildMenus()
+{
+    settingsMenu_ = new QMenu(this);
+    settingsMenu_->setObjectName(QStringLiteral("settingsMenu"));
+    QAction *paper = settingsMenu_->addAction(QStringLiteral("熨斗紙サイズ登録"));
+    QAction *inscription = settingsMenu_->addAction(QStringLiteral("表書き登録"));
+    QAction *basic = settingsMenu_->addAction(QStringLiteral("基本設定"));
+    privateSeparator_ = settingsMenu_->addSeparator();
+    QMenu *gaiji = settingsMenu_->addMenu(QStringLiteral("外字"));
+    privateMenuAction_ = gaiji->menuAction();
+    QAction *make = gaiji->addAction(QStringLiteral("外字の作成"));
+    QAction *use = gaiji->addAction(QStringLiteral("外字を使う"));
+    QAction *explain = gaiji->addAction(QStringLiteral("外字の図解説明"));
+
+    connect(paper, &QAction::triggered, this, [this] {
+        if (hooks_.paperRegistry) hooks_.paperRegistry();
+        refillPaperList();
+        choosePaper(model_.sheet.paperIndex);
+    });
+    connect(inscription, &QAction::triggered, this, [this] {
+        if (hooks_.inscriptionRegistry) hooks_.inscriptionRegistry();
+        const QString kept = inscriptionEdit_->text();
+        refillInscriptionList();
+        echo_ = true;
+        inscriptionEdit_->setText(kept);
+        echo_ = false;
+    });
+    connect(basic, &QAction::triggered, this, [this] {
+        if (hooks_.basicSettings) hooks_.basicSettings();
+    });
+    connect(make, &QAction::triggered, this, [this] {
+        if (hooks_.startProgram) hooks_.startProgram(QStringLiteral("eudcedit.exe"));
+    });
+    connect(use, &QAction::triggered, this, [this] {
+        if (hooks_.privateCharacters) hooks_.privateCharacters();
+    });
+    connect(explain, &QAction::triggered, this, [this] {
+        if (hooks_.openUrl) hooks_.openUrl(QUrl(kPrivateCharacterPageUrl));
+    });
+
+    mizuhikiMenu_ = new QMenu(this);
+    mizuhikiMenu_->setObjectName(QStringLiteral("mizuhikiMenu"));
+    for (int pos = 0; pos < kMizuhikiKindCount; ++pos) {
+        const MizuhikiKind kind = mizuhikiKindAtMenuPosition(pos);
+        QAction *a = mizuhikiMenu_->addAction(mizuhikiCaption(kind));
+        a->setData(kind);
+        connect(a, &QAction::triggered, this, [this, kind] { setMizuhikiKind(kind); });
+    }
+}
+
+// ---- lists and boxes ----
+
+void MainWindow::refillPaperList()
+{
+    const QSignalBlocker block(paperCombo_);
+    paperCombo_->clear();
+    for (const PaperSize &p : model_.paperTable) paperCombo_->addItem(p.name);
+    paperCombo_->setCurrentIndex(model_.sheet.paperIndex);
+    refreshPaperLabel();
+}
+
+void MainWindow::refillInscriptionList()
+{
+    const bool was = echo_;
+    echo_ = true;
+    mirroring_ = true;
+    inscriptionCombo_->clear();
+    for (const OmotegakiEntry &e : model_.omotegakiTable) inscriptionCombo_->addItem(e.text);
+    inscriptionCombo_->setCurrentIndex(-1);
+    mirroring_ = false;
+    inscriptionCombo_->setEditText(inscriptionEdit_->text());
+    echo_ = was;
+}
+
+void MainWindow::refreshPaperLabel()
+{
+    const int row = model_.sheet.paperIndex;
+    if (row >= 0 && row < kPaperRows) paperLabel_->setText(model_.paperTable[row].name);
+}
+
+void MainWindow::showInscriptionText(const QString &frameText)
+{
+    const bool was = echo_;
+    echo_ = true;
+    inscriptionEdit_->setText(frameToBox(frameText));
+    echo_ = was;
+}
+
+void MainWindow::showNameText(const QString &frameText)
+{
+    const bool was = echo_;
+    echo_ = true;
+    const QString plain = QString(frameText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (nameBox_->toPlainText() != plain) nameBox_->setPlainText(plain);
+    echo_ = was;
+}
+
+void MainWindow::inscriptionTyped(const QString &text, QObject *from)
+{
+    if (mirroring_) return;
+    mirroring_ = true;
+    if (from == inscriptionEdit_) {
+        if (inscriptionCombo_->currentText() != text) inscriptionCombo_->setEditText(text);
+    } else if (inscriptionEdit_->text() != text) {
+        inscriptionEdit_->setText(text);
+    }
+    mirroring_ = false;
+    if (echo_) return;
+    model_.sheet.frame(FrameSlot::Omotegaki).text = text;
+    view_.layoutFrame(FrameSlot::Omotegaki);
+    view_.placeFrames();
+    afterFramesChanged();
+}
+
+void MainWindow::nameTyped()
+{
+    if (echo_) return;
+    model_.sheet.frame(FrameSlot::Name).text =
+        nameBox_->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    view_.layoutFrame(FrameSlot::Name);
+    view_.placeFrames();
+    afterFramesChanged();
+}
+
+void MainWindow::afterFramesChanged()
+{
+    if (sizePanel_->isVisible()) sizePanel_->follow();
+    preview_->update();
+}
+
+void MainWindow::updatePictureItem() { menuItems_[4]->setVisible(view_.preview().pasted.visible); }
+
+void MainWindow::showSheet()
+{
+    refillPaperList();
+    const int row = model_.sheet.omotegakiIndex;
+    {
+        const QSignalBlocker block(inscriptionCombo_);
+        inscriptionCombo_->setCurrentIndex(row >= 0 && row < kOmotegakiRows ? row : -1);
+    }
+    showInscriptionText(model_.sheet.frame(FrameSlot::Omotegaki).text);
+    showNameText(model_.sheet.frame(FrameSlot::Name).text);
+    relayout();
+}
+
+// ---- actions ----
+
+void MainWindow::choosePaper(int row, bool keepPlaces)
+{
+    if (row < 0 || row >= kPaperRows) return;
+    view_.applyPaper(row, true, keepPlaces);
+    {
+        const QSignalBlocker block(paperCombo_);
+        paperCombo_->setCurrentIndex(row);
+    }
+    refreshPaperLabel();
+    if (!view_.simpleWrapping() && simpleWrapping_->isChecked()) {
+        const QSignalBlocker block(simpleWrapping_);
+        simpleWrapping_->setChecked(false);
+    }
+    updatePictureItem();
+    afterFramesChanged();
+}
+
+void MainWindow::choosePaperFromPicker(int row)
+{
+    // The list selection is cleared first, so the same row is applied again.
+    {
+        const QSignalBlocker block(paperCombo_);
+        paperCombo_->setCurrentIndex(-1);
+    }
+    lastPaperFromPicker_ = true;
+    choosePaper(row, paperModifiers_ == 2);
+}
+
+void MainWindow::pickInscriptionRow(int row)
+{
+    if (row < 0 || row >= kOmotegakiRows) return;
+    {
+        const QSignalBlocker block(inscriptionCombo_);
+        inscriptionCombo_->setCurrentIndex(row);
+    }
+    pickInscription(model_, row);
+    showInscriptionText(model_.sheet.frame(FrameSlot::Omotegaki).text);
+    view_.showPictures();
+    view_.relayAll();
+    afterFramesChanged();
+}
+
+void MainWindow::runCycleInk()
+{
+    cycleInk(model_);
+    view_.relayAll();
+    afterFramesChanged();
+}
+
+void MainWindow::runOneTouchAdjust()
+{
+    oneTouchAdjust(model_);
+    view_.relayAll();
+    view_.showPictures();
+    afterFramesChanged();
+}
+
+void MainWindow::cycleMizuhiki() { setMizuhikiKind(nextMizuhikiKind(model_.sheet.mizuhikiKind)); }
+
+void MainWindow::setMizuhikiKind(MizuhikiKind kind)
+{
+    model_.sheet.mizuhikiKind = kind;
+    view_.showPictures();
+    preview_->update();
+}
+
+void MainWindow::toggleSimpleWrapping(bool on)
+{
+    if (!view_.setSimpleWrapping(on)) {
+        const QSignalBlocker block(simpleWrapping_);
+        simpleWrapping_->setChecked(false);
+    }
+    sizePanel_->hide();
+    choosePaper(model_.sheet.paperIndex);
+}
+
+void MainWindow::newSheet()
+{
+    if (!prompts().ask(windowTitle(), QStringLiteral("現在の編集を破棄しますか？"), PromptIcon::Warning)) return;
+    for (int s = 0; s < kFrameCount; ++s) defaultFrame(model_, static_cast<FrameSlot>(s));
+    showNameText(QString());
+    choosePaper(model_.sheet.paperIndex);
+    const int selected = inscriptionCombo_->currentIndex();
+    if (selected >= 0) pickInscriptionRow(selected);
+    else showInscriptionText(model_.sheet.frame(FrameSlot::Omotegaki).text);
+}
+
+void MainWindow::openManual()
+{
+    const QString path = QDir(paths_.programFolder).filePath(QStringLiteral("hlp.htm"));
+    if (hooks_.openUrl) hooks_.openUrl(QUrl::fromLocalFile(path));
+}
+
+void MainWindow::settingsButtonReleased(Qt::KeyboardModifiers modifiers)
+{
+    fNOTOPMOST();
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (held == (Qt::ShiftModifier | Qt::ControlModifier)) {
+        SettingsContext ctx;
+        ctx.settingsFolder = paths_.settingsFolder;
+        ctx.desktopFolder = paths_.desktopFolder;
+        exportSettings(model_, ctx);
+        return;
+    }
+    for (QAction *a : settingsMenu_->actions())
+        if (a != privateSeparator_ && a != privateMenuAction_) a->setVisible(true);
+    settingsMenu_->popup(tools_[5]->mapToGlobal(QPoint(0, tools_[5]->height())));
+}
+
+void MainWindow::openFrameDialog(FrameSlot slot)
+{
+    fNOTOPMOST();
+    sizePanel_->hide();
+    frameDialog_->loadFrom(slot);
+    frameDialog_->setWindowModality(Qt::ApplicationModal);
+    frameDialog_->show();
+    frameDialog_->raise();
+    frameDialog_->activateWindow();
+}
+
+void MainWindow::variantButton()
+{
+    const QString name = nameBox_->toPlainText();
+    if (name.isEmpty()) {
+        prompts().message(windowTitle(), QStringLiteral("お名前欄（文字枠）に何も入力されていません"), PromptIcon::Warning);
+        return;
+    }
+    if (!hooks_.variantSearch) return;
+    const bool found = hooks_.variantSearch(name);
+    prompts().message(windowTitle(),
+                      found ? QStringLiteral("異字体変換 - 完了") : QStringLiteral("異字体に変換できる文字が見つかりません"),
+                      PromptIcon::Information);
+}
+
+void MainWindow::dispatchDroppedFiles(const QStringList &files, const QPointF &paperUnits)
+{
+    const DropDecision d = dispatchDrop(files);
+    if (d.kind == DropKind::CsvImport) {
+        if (hooks_.importCsv) hooks_.importCsv(d.path);
+    } else if (d.kind == DropKind::Picture) {
+        if (hooks_.pastePicture) hooks_.pastePicture(d.path, paperUnits);
+        updatePictureItem();
+        preview_->update();
+    }
+}
+
+PaperPicker *MainWindow::openPaperPicker(bool fromButton)
+{
+    if (fromButton) fNOTOPMOST();
+    auto *picker = new PaperPicker(model_, this);
+    connect(picker, &PaperPicker::modifiersRecorded, this, [this](int keys) { paperModifiers_ = keys; });
+    connect(picker, &PickerWindow::chosen, this, &MainWindow::choosePaperFromPicker);
+    connect(picker, &PickerWindow::settingsMenuRequested, this, [this](const QPoint &at) {
+        const QList<QAction *> actions = settingsMenu_->actions();
+        for (int i = 0; i < actions.size(); ++i) actions[i]->setVisible(i == 0);
+        settingsMenu_->popup(at);
+    });
+    picker->popUp();
+    return picker;
+}
+
+InscriptionPicker *MainWindow::openInscriptionPicker(bool fromButton)
+{
+    if (fromButton) fNOTOPMOST();
+    auto *picker = new InscriptionPicker(model_, paths_.programFolder, this);
+    connect(picker, &PickerWindow::chosen, this, &MainWindow::pickInscriptionRow);
+    connect(picker, &PickerWindow::settingsMenuRequested, this, [this](const QPoint &at) {
+        const QList<QAction *> actions = settingsMenu_->actions();
+        for (int i = 0; i < actions.size(); ++i) actions[i]->setVisible(i == 1);
+        settingsMenu_->popup(at);
+    });
+    picker->popUp();
+    return picker;
+}
+
+// ---- window layout ----
+
+double MainWindow::dpiScale() const { return logicalDpiY() / 96.0; }
+
+void MainWindow::relayout()
+{
+    preview_->hide();
+    const int W = width();
+    const int H = height();
+    banner_->setGeometry(0, 0, W, kBannerHeight);
+    version_->setGeometry(10, 4, 140, 20);
+    toolStrip_->move((W - toolStrip_->width()) / 2, 2);
+    menuBar_->move((toolStrip_->width() - menuBar_->width()) / 2, (toolStrip_->height() - menuBar_->height()) / 2);
+
+    const bool list = model_.basic.listWindowPickers;
+    const int x = kColumnLeft;
+    int y = kBannerHeight + 12;
+    paperHeading_->setGeometry(x, y, kColumnWidth, 22);
+    y += 24;
+    paperLabel_->setGeometry(x, y, kColumnWidth - 32, 32);
+    paperPickerButton_->setGeometry(x + kColumnWidth - 30, y, 30, 32);
+    paperCombo_->setGeometry(x, y, kColumnWidth, 32);
+    paperLabel_->setVisible(list);
+    paperPickerButton_->setVisible(list);
+    paperCombo_->setVisible(!list);
+    y += 44;
+    inscriptionHeading_->setGeometry(x, y, kColumnWidth, 22);
+    y += 24;
+    inscriptionEdit_->setGeometry(x, y, kColumnWidth - 32, 32);
+    inscriptionPickerButton_->setGeometry(x + kColumnWidth - 30, y, 30, 32);
+    inscriptionCombo_->setGeometry(x, y, kColumnWidth, 32);
+    inscriptionEdit_->setVisible(list);
+    inscriptionPickerButton_->setVisible(list);
+    inscriptionCombo_->setVisible(!list);
+    y += 44;
+    nameHeading_->setGeometry(x, y, kColumnWidth, 22);
+    y += 24;
+    const bool compact = H < 530 * dpiScale();
+    const int nameHeight = compact ? 84 : 120;
+    nameBox_->setGeometry(x, y, kColumnWidth, nameHeight);
+    y += nameHeight + 10;
+    nameSearch_->setGeometry(x, y, kColumnWidth / 2 - 3, 32);
+    variantSearch_->setGeometry(x + kColumnWidth / 2 + 3, y, kColumnWidth / 2 - 3, 32);
+    y += 44;
+    print_->setGeometry(x, y, kColumnWidth, 64);
+    printCompact_->setGeometry(x, y, kColumnWidth, 34);
+    print_->setVisible(!compact);
+    printCompact_->setVisible(compact);
+
+    const int px = x + kColumnWidth + kPreviewGap;
+    preview_->setGeometry(px, kBannerHeight, std::max(1, W - px), std::max(1, H - kBannerHeight));
+    view_.setDevicePixelRatio(devicePixelRatioF());
+    view_.setArea(preview_->width() / kPreviewPixelsPerUnit, preview_->height() / kPreviewPixelsPerUnit);
+    view_.applyPaper(model_.sheet.paperIndex, false);
+    refreshPaperLabel();
+    updatePictureItem();
+    if (sizePanel_->isVisible()) sizePanel_->follow();
+    preview_->show();
+    menuBar_->show();
+    highlight_->raise();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    relayout();
+}
+
+void MainWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        view_.preview().windowShown = true;
+        relayout();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent *e)
+{
+    if (!paths_.settingsFolder.isEmpty()) {
+        SettingsContext ctx;
+        ctx.settingsFolder = paths_.settingsFolder;
+        ctx.desktopFolder = paths_.desktopFolder;
+        writeSettings(model_, SettingsMode::Normal, ctx);
+    }
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible()) w->close();
+    e->accept();
+}
+
+// ---- always on top ----
+
+void MainWindow::setTopmost(bool on)
+{
+    if (topmostNow_ == on) return;
+    topmostNow_ = on;
+    if (QWindow *w = windowHandle()) w->setFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+void MainWindow::fNOTOPMOST() { setTopmost(false); }
+
+void MainWindow::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && alwaysOnTop_ && isActiveWindow()) setTopmost(true);
+}
+
+// ---- hover highlight ----
+
+void MainWindow::showHighlight(QWidget *item)
+{
+    if (!item) {
+        highlight_->hide();
+        return;
+    }
+    const QPoint topLeft = item->mapTo(toolStrip_, QPoint(0, 0));
+    highlight_->setGeometry(QRect(topLeft, item->size()));
+    highlight_->show();
+    highlight_->raise();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::Enter && w && w != inscriptionEdit_) showHighlight(w);
+    else if (event->type() == QEvent::Leave && w && w != inscriptionEdit_) showHighlight(nullptr);
+    else if (watched == inscriptionEdit_ && event->type() == QEvent::MouseButtonDblClick && model_.basic.listWindowPickers) {
+        openInscriptionPicker(false);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- start-up's window steps ----
+
+void MainWindow::setTitle(const QString &title) { setWindowTitle(title); }
+
+void MainWindow::hidePopupMenus()
+{
+    // The settings, mizuhiki and picture menus exist only as pop-ups here.
+    settingsMenu_->hide();
+    mizuhikiMenu_->hide();
+}
+
+void MainWindow::setFrameTooltips(const std::array<QString, kFrameCount> &tips) { preview_->tooltips = tips; }
+
+void MainWindow::setVersionLabel(const QString &text) { version_->setText(text); }
+
+void MainWindow::setFaceLists(const QStringList &verticalFaces, const QStringList &, const QString &defaultFace)
+{
+    QComboBox *faces = frameDialog_->faceList();
+    faces->clear();
+    faces->addItems(verticalFaces);
+    faces->setCurrentText(defaultFace);
+}
+
+void MainWindow::hideSimpleWrapping()
+{
+    simpleWrappingHidden_ = true;
+    simpleWrapping_->hide();
+}
+
+void MainWindow::hidePrivateCharacterMenu()
+{
+    privateSeparator_->setVisible(false);
+    privateMenuAction_->setVisible(false);
+}
+
+void MainWindow::applyOptions(const StartupOptions &options)
+{
+    options_ = options;
+    tools_[3]->setVisible(!options.hideSupportButton);
+    alwaysOnTop_ = options.alwaysOnTop;
+    view_.options().centreLines = options.guideLines;
+    if (options.hideVersion) version_->clear();
+    if (options.hideSimpleWrapping) hideSimpleWrapping();
+    if (options.hidePrivateCharacterEditor) hidePrivateCharacterMenu();
+    if (alwaysOnTop_ && isActiveWindow()) setTopmost(true);
+    relayout();
+}
+
+bool MainWindow::showPaper(int row)
+{
+    refillPaperList();
+    if (row < 0 || row >= kPaperRows) {
+        const QSignalBlocker block(paperCombo_);
+        paperCombo_->setCurrentIndex(-1);
+        paperLabel_->clear();
+        return true;
+    }
+    view_.applyPaper(row, false);
+    refreshPaperLabel();
+    preview_->update();
+    return true;
+}
+
+bool MainWindow::showInscription(int row)
+{
+    refillInscriptionList();
+    {
+        const QSignalBlocker block(inscriptionCombo_);
+        inscriptionCombo_->setCurrentIndex(row >= 0 && row < kOmotegakiRows ? row : -1);
+    }
+    showInscriptionText(model_.sheet.frame(FrameSlot::Omotegaki).text);
+    view_.showPictures();
+    view_.relayAll();
+    preview_->update();
+    return true;
+}
+
+bool MainWindow::showMizuhiki(MizuhikiKind)
+{
+    view_.showPictures();
+    preview_->update();
+    return true;
+}
+
+bool MainWindow::setListWindowPickers(bool on)
+{
+    model_.basic.listWindowPickers = on;
+    relayout();
+    return true;
+}
+
+bool MainWindow::setSizeScrollBar(bool on)
+{
+    model_.basic.sizeScrollBar = on;
+    if (!on) sizePanel_->hide();
+    return true;
+}
+
+} // namespace ozn

@@ -1,0 +1,447 @@
+#include "editor_fixture.h"
+
+#include "editor/drop_dispatch.h"
+#include "common/numbers.h"
+#include "editor/pickers.h"
+#include "sheet/settings_file.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+
+namespace ozn::test {
+namespace {
+
+TEST_F(EditorWindowTest, ElementsCarryTheirTexts)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Orizen30"));
+    EXPECT_EQ(window->versionLabel()->text(), QStringLiteral("Ver. 30.01   "));
+    const QString tips[6] = {QStringLiteral("新規"), QStringLiteral("開く"), QStringLiteral("保存"),
+                             QStringLiteral("サポートページ"), QStringLiteral("説明書"), QStringLiteral("設定")};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(window->toolButton(i)->toolTip(), tips[i]);
+    const QString items[5] = {QStringLiteral("墨　　色"), QStringLiteral("水　　引"), QStringLiteral("文字枠レイアウト"),
+                              QStringLiteral("ワンタッチ調整"), QStringLiteral("画像調整")};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(window->menuItem(i)->text(), items[i]);
+    EXPECT_EQ(window->simpleWrappingBox()->text(), QStringLiteral("簡易包装"));
+    EXPECT_FALSE(window->menuItem(4)->isVisible()); // no pasted picture
+    EXPECT_EQ(window->paperLabel()->text(), QStringLiteral("A4"));
+    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("御祝"));
+    EXPECT_EQ(window->paperCombo()->count(), 24);
+    EXPECT_EQ(window->inscriptionCombo()->count(), 36);
+    const QStringList settings = {QStringLiteral("熨斗紙サイズ登録"), QStringLiteral("表書き登録"), QStringLiteral("基本設定")};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(window->settingsMenu()->actions()[i]->text(), settings[i]);
+}
+
+TEST_F(EditorWindowTest, TypingANameRelaysAndPlacesTheFrame)
+{
+    const double shortHeight = box(FrameSlot::Name).height;
+    const double shortTop = box(FrameSlot::Name).top;
+    window->nameBox()->setPlainText(QStringLiteral("山田太郎左衛門之助"));
+    EXPECT_EQ(frame(FrameSlot::Name).text, QStringLiteral("山田太郎左衛門之助"));
+    // A long name grows its frame up to 40 % of the height and moves it up to stay centred.
+    const Preview &pv = window->sheetView().preview();
+    EXPECT_GT(box(FrameSlot::Name).height, shortHeight);
+    EXPECT_NEAR(box(FrameSlot::Name).height, 0.4 * pv.H * pv.f, 0.01);
+    EXPECT_NE(box(FrameSlot::Name).top, shortTop);
+    EXPECT_FALSE(box(FrameSlot::Name).image.isNull());
+
+    const double oneLine = box(FrameSlot::Name).width;
+    window->nameBox()->setPlainText(QStringLiteral("山田\n花子"));
+    EXPECT_EQ(frame(FrameSlot::Name).text, QStringLiteral("山田\r\n花子"));
+    EXPECT_GT(box(FrameSlot::Name).width, oneLine);
+}
+
+TEST_F(EditorWindowTest, InscriptionBoxesMirrorAndWriteTheFrame)
+{
+    window->inscriptionEdit()->setText(QStringLiteral("御中元"));
+    EXPECT_EQ(window->inscriptionCombo()->currentText(), QStringLiteral("御中元"));
+    EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("御中元"));
+    window->inscriptionCombo()->setEditText(QStringLiteral("寿"));
+    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("寿"));
+    EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("寿"));
+    // Typing touches neither the kind nor the ink.
+    EXPECT_EQ(model.sheet.mizuhikiKind, 0);
+}
+
+TEST_F(EditorWindowTest, TwoLineInscriptionShowsOneLineWithATab)
+{
+    FrameEditDialog *d = window->frameDialog();
+    window->openFrameDialog(FrameSlot::Omotegaki);
+    d->textBox()->setPlainText(QStringLiteral("御祝\n山田"));
+    EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("御祝\r\n山田"));
+    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("御祝\t山田"));
+    EXPECT_EQ(window->inscriptionCombo()->currentText(), QStringLiteral("御祝\t山田"));
+    d->close();
+    // Typing in the box then copies the TAB form.
+    window->inscriptionEdit()->setText(QStringLiteral("御祝\t山田様"));
+    EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("御祝\t山田様"));
+}
+
+TEST_F(EditorWindowTest, PickingAnInscriptionSetsKindInkAndText)
+{
+    window->pickInscriptionRow(28);
+    EXPECT_EQ(model.sheet.mizuhikiKind, 4);
+    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("粗供養"));
+    for (const TextFrame &f : model.sheet.frames) EXPECT_EQ(f.colour, 0xA0A0A0u);
+    window->runCycleInk();
+    for (const TextFrame &f : model.sheet.frames) EXPECT_EQ(f.colour, 255u);
+}
+
+TEST_F(EditorWindowTest, DraggingAFrameStoresWholeMillimetres)
+{
+    PreviewWidget *pv = window->preview();
+    const float f = window->sheetView().preview().f;
+    struct Case { double leftMm; double topMm; int storedLeft; int storedTop; bool moved; };
+    const Case cases[] = {
+        {0.4, 30.2, 0, 30, false},  // within half a millimetre of the left edge
+        {-0.3, 40.0, 0, 40, false},
+        {20.3, 12.6, 20, 13, true},
+    };
+    for (const Case &c : cases) {
+        const QRectF r = pv->boxRect(FrameSlot::UpperLeft);
+        const QPointF grab(r.width() / 2, r.height() / 3);
+        sendMouse(pv, QEvent::MouseButtonPress, r.topLeft() + grab, Qt::RightButton, Qt::RightButton);
+        const QPointF target = pv->fromPaper(QPointF(c.leftMm * f, c.topMm * f)) + grab;
+        sendMouse(pv, QEvent::MouseMove, target, Qt::NoButton, Qt::RightButton);
+        sendMouse(pv, QEvent::MouseButtonRelease, target, Qt::RightButton, Qt::NoButton);
+        EXPECT_FALSE(pv->dragging());
+        const TextFrame &fr = frame(FrameSlot::UpperLeft);
+        EXPECT_EQ(fr.leftMm, c.storedLeft);
+        EXPECT_EQ(fr.topMm, c.storedTop);
+        EXPECT_EQ(fr.isMoved(), c.moved);
+        EXPECT_NEAR(box(FrameSlot::UpperLeft).left, c.leftMm * f, 1e-6);
+    }
+}
+
+TEST_F(EditorWindowTest, NoDragWhileSimpleWrapping)
+{
+    window->simpleWrappingBox()->setChecked(true);
+    ASSERT_TRUE(window->sheetView().simpleWrapping());
+    PreviewWidget *pv = window->preview();
+    const QRectF r = pv->boxRect(FrameSlot::UpperLeft);
+    sendMouse(pv, QEvent::MouseButtonPress, r.center(), Qt::RightButton, Qt::RightButton);
+    sendMouse(pv, QEvent::MouseMove, r.center() + QPointF(40, 40), Qt::NoButton, Qt::RightButton);
+    sendMouse(pv, QEvent::MouseButtonRelease, r.center() + QPointF(40, 40), Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(frame(FrameSlot::UpperLeft).leftMm, 0);
+}
+
+TEST_F(EditorWindowTest, LeftReleaseOnAFrameOpensTheEditDialog)
+{
+    PreviewWidget *pv = window->preview();
+    click(pv, pv->boxRect(FrameSlot::Name).center());
+    EXPECT_TRUE(window->frameDialog()->isVisible());
+    EXPECT_EQ(window->frameDialog()->slot(), FrameSlot::Name);
+    window->frameDialog()->close();
+}
+
+TEST_F(EditorWindowTest, SizePanelRangeFollowsTheFrameSize)
+{
+    model.basic.sizeScrollBar = true;
+    PreviewWidget *pv = window->preview();
+    struct Case { FrameSlot slot; int size; int min; int max; };
+    const Case cases[] = {{FrameSlot::UpperRight, 10, 8, 30}, {FrameSlot::UpperLeft, 50, 30, 70},
+                          {FrameSlot::Name, 28, 8, 48}, {FrameSlot::LowerLeft, 29, 9, 49}};
+    for (const Case &c : cases) {
+        frame(c.slot).sizePt = c.size;
+        window->sheetView().relayAll();
+        window->sizePanel()->hide();
+        sendMouse(pv, QEvent::MouseMove, pv->boxRect(c.slot).center(), Qt::NoButton, Qt::NoButton);
+        ASSERT_TRUE(window->sizePanel()->isVisible());
+        EXPECT_EQ(window->sizePanel()->slot(), c.slot);
+        QScrollBar *bar = window->sizePanel()->scrollBar();
+        EXPECT_EQ(bar->minimum(), c.min);
+        EXPECT_EQ(bar->maximum(), c.max);
+        EXPECT_EQ(bar->value(), c.size);
+        EXPECT_EQ(bar->singleStep(), 1);
+        EXPECT_EQ(bar->pageStep(), 5);
+        EXPECT_EQ(window->sizePanel()->label()->text(), QString::number(c.size));
+    }
+}
+
+TEST_F(EditorWindowTest, SizePanelSetsSizeAndNudges)
+{
+    model.basic.sizeScrollBar = true;
+    PreviewWidget *pv = window->preview();
+    sendMouse(pv, QEvent::MouseMove, pv->boxRect(FrameSlot::UpperRight).center(), Qt::NoButton, Qt::NoButton);
+    SizePanel *panel = window->sizePanel();
+    ASSERT_TRUE(panel->isVisible());
+    const double height = box(FrameSlot::UpperRight).width;
+    panel->scrollBar()->setValue(40);
+    EXPECT_EQ(frame(FrameSlot::UpperRight).sizePt, 40);
+    EXPECT_EQ(panel->label()->text(), QStringLiteral("40"));
+    EXPECT_GT(box(FrameSlot::UpperRight).width, height);
+    // Moving to another frame keeps the panel on the first one.
+    sendMouse(pv, QEvent::MouseMove, pv->boxRect(FrameSlot::UpperLeft).center(), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(panel->slot(), FrameSlot::UpperRight);
+    // A double click on the label puts the starting size back.
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(3, 3), panel->label()->mapToGlobal(QPointF(3, 3)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(panel->label(), &dbl);
+    EXPECT_EQ(frame(FrameSlot::UpperRight).sizePt, 34);
+    // The arrows move the box by one preview millimetre and store the place.
+    const double left = box(FrameSlot::UpperRight).left;
+    const double top = box(FrameSlot::UpperRight).top;
+    panel->arrow(3)->click(); // →
+    panel->arrow(1)->click(); // ↓
+    EXPECT_DOUBLE_EQ(box(FrameSlot::UpperRight).left, left + 1);
+    EXPECT_DOUBLE_EQ(box(FrameSlot::UpperRight).top, top + 1);
+    const float f = window->sheetView().preview().f;
+    EXPECT_EQ(frame(FrameSlot::UpperRight).leftMm, int(roundHalfEven((left + 1) / f)));
+    EXPECT_EQ(frame(FrameSlot::UpperRight).topMm, int(roundHalfEven((top + 1) / f)));
+}
+
+TEST_F(EditorWindowTest, SizePanelHidesOverTheMizuhiki)
+{
+    model.basic.sizeScrollBar = true;
+    PreviewWidget *pv = window->preview();
+    sendMouse(pv, QEvent::MouseMove, pv->boxRect(FrameSlot::Name).center(), Qt::NoButton, Qt::NoButton);
+    ASSERT_TRUE(window->sizePanel()->isVisible());
+    const PreviewPaper &paper = window->sheetView().preview().paper;
+    sendMouse(pv, QEvent::MouseMove, pv->fromPaper(QPointF(paper.width / 2, 2)), Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(window->sizePanel()->isVisible());
+}
+
+TEST_F(EditorWindowTest, SizePanelOnlyWhenSwitchedOn)
+{
+    PreviewWidget *pv = window->preview();
+    sendMouse(pv, QEvent::MouseMove, pv->boxRect(FrameSlot::Name).center(), Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(window->sizePanel()->isVisible());
+}
+
+TEST_F(EditorWindowTest, MizuhikiItemCyclesOnLeftClick)
+{
+    struct Case { MizuhikiKind from; MizuhikiKind to; };
+    for (const Case &c : {Case{9, 0}, Case{2, 5}, Case{7, 3}, Case{4, 8}}) {
+        model.sheet.mizuhikiKind = c.from;
+        for (TextFrame &f : model.sheet.frames) f.colour = 255;
+        click(window->menuItem(1), QPointF(5, 5));
+        EXPECT_EQ(model.sheet.mizuhikiKind, c.to);
+        for (const TextFrame &f : model.sheet.frames) EXPECT_EQ(f.colour, 255u); // no ink change
+    }
+}
+
+TEST_F(EditorWindowTest, MizuhikiMenuListsKindsInMenuOrder)
+{
+    const QList<QAction *> actions = window->mizuhikiMenu()->actions();
+    ASSERT_EQ(actions.size(), 10);
+    const int order[10] = {9, 0, 1, 2, 5, 6, 7, 3, 4, 8};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(actions[i]->data().toInt(), order[i]);
+        EXPECT_EQ(actions[i]->text(), mizuhikiCaption(order[i]));
+    }
+    click(window->menuItem(1), QPointF(5, 5), Qt::RightButton);
+    EXPECT_TRUE(window->mizuhikiMenu()->isVisible());
+    window->mizuhikiMenu()->hide();
+    EXPECT_EQ(model.sheet.mizuhikiKind, 0);
+    actions[7]->trigger();
+    EXPECT_EQ(model.sheet.mizuhikiKind, 3);
+}
+
+TEST_F(EditorWindowTest, SimpleWrappingRefusedOnATallPaper)
+{
+    window->choosePaper(12); // 短冊 210 x 55
+    window->simpleWrappingBox()->setChecked(true);
+    EXPECT_FALSE(window->simpleWrappingBox()->isChecked());
+    EXPECT_FALSE(window->sheetView().simpleWrapping());
+
+    window->choosePaper(2);
+    window->simpleWrappingBox()->setChecked(true);
+    EXPECT_TRUE(window->simpleWrappingBox()->isChecked());
+    EXPECT_TRUE(window->sheetView().simpleWrapping());
+    // Half-size frames in the middle of the wrapping paper.
+    const Preview &pv = window->sheetView().preview();
+    EXPECT_NEAR(box(FrameSlot::UpperRight).top, pv.paper.height * 0.275, 1e-9);
+    // A tall paper chosen later switches the mode off.
+    window->choosePaper(9 + 3);
+    EXPECT_FALSE(window->simpleWrappingBox()->isChecked());
+}
+
+TEST_F(EditorWindowTest, ChoosingAPaperResetsSizesAndPositions)
+{
+    frame(FrameSlot::Name).sizePt = 80;
+    frame(FrameSlot::Name).leftMm = 20;
+    frame(FrameSlot::Name).topMm = 20;
+    window->choosePaper(3); // A3, base 71
+    EXPECT_EQ(model.sheet.paperIndex, 3);
+    EXPECT_EQ(frame(FrameSlot::Name).sizePt, 71);
+    EXPECT_EQ(frame(FrameSlot::Name).leftMm, 0);
+    EXPECT_EQ(window->paperLabel()->text(), QStringLiteral("A3"));
+    EXPECT_EQ(window->sheetView().preview().W, 420);
+}
+
+TEST_F(EditorWindowTest, ChooserStylesSwitchAtOnce)
+{
+    EXPECT_TRUE(window->paperLabel()->isVisible());
+    EXPECT_TRUE(window->inscriptionEdit()->isVisible());
+    EXPECT_FALSE(window->paperCombo()->isVisible());
+    window->setListWindowPickers(false);
+    EXPECT_FALSE(window->paperLabel()->isVisible());
+    EXPECT_FALSE(window->paperPickerButton()->isVisible());
+    EXPECT_TRUE(window->paperCombo()->isVisible());
+    EXPECT_TRUE(window->inscriptionCombo()->isVisible());
+    EXPECT_FALSE(window->inscriptionEdit()->isVisible());
+    // The drop-down choice applies the paper.
+    window->paperCombo()->setCurrentIndex(0);
+    emit window->paperCombo()->activated(0);
+    EXPECT_EQ(model.sheet.paperIndex, 0);
+}
+
+TEST_F(EditorWindowTest, CompactPrintButtonInALowWindow)
+{
+    EXPECT_TRUE(window->printButton()->isVisible());
+    EXPECT_FALSE(window->compactPrintButton()->isVisible());
+    window->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->printButton()->isVisible());
+    EXPECT_TRUE(window->compactPrintButton()->isVisible());
+    // The preview starts 16 pixels right of the paper chooser and below the banner.
+    const QRect chooser = window->paperLabel()->geometry().united(window->paperPickerButton()->geometry());
+    EXPECT_EQ(window->preview()->x(), chooser.right() + 1 + 16);
+}
+
+TEST_F(EditorWindowTest, NewSheetAsksFirst)
+{
+    window->nameBox()->setPlainText(QStringLiteral("山田"));
+    frame(FrameSlot::UpperRight).text = QStringLiteral("謹呈");
+    prompts.answer(false);
+    window->newSheet();
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("現在の編集を破棄しますか？"));
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(frame(FrameSlot::Name).text, QStringLiteral("山田"));
+
+    window->pickInscriptionRow(14);
+    prompts.answer(true);
+    window->newSheet();
+    EXPECT_TRUE(frame(FrameSlot::Name).text.isEmpty());
+    EXPECT_TRUE(frame(FrameSlot::UpperRight).text.isEmpty());
+    EXPECT_TRUE(window->nameBox()->toPlainText().isEmpty());
+    EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("寿"));
+    EXPECT_EQ(model.sheet.mizuhikiKind, 5);
+}
+
+TEST_F(EditorWindowTest, ManualAndSupportPageOpen)
+{
+    AppPaths paths;
+    paths.programFolder = home.path();
+    window->setPaths(paths);
+    window->toolButton(4)->click();
+    ASSERT_EQ(openedUrls.size(), 1);
+    EXPECT_EQ(openedUrls[0], QUrl::fromLocalFile(QDir(home.path()).filePath(QStringLiteral("hlp.htm"))));
+    window->toolButton(3)->click();
+    ASSERT_EQ(openedUrls.size(), 2);
+    EXPECT_EQ(openedUrls[1], QUrl(kSupportPageUrl));
+}
+
+TEST_F(EditorWindowTest, SettingsButtonExportsWithCtrlShift)
+{
+    AppPaths paths;
+    paths.settingsFolder = home.configHome() + "/ozn30";
+    paths.desktopFolder = home.desktop();
+    window->setPaths(paths);
+    window->settingsButtonReleased(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_FALSE(QFile::exists(home.desktop() + "/ozn.ini"));
+    window->settingsMenu()->hide();
+    window->settingsButtonReleased(Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("設定ファイルをデスクトップに出力します"));
+    EXPECT_TRUE(QFile::exists(home.desktop() + "/ozn.ini"));
+}
+
+TEST_F(EditorWindowTest, VariantButtonWarnsOnAnEmptyName)
+{
+    int calls = 0;
+    window->hooks().variantSearch = [&](const QString &) { ++calls; return true; };
+    window->variantSearchButton()->click();
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("お名前欄（文字枠）に何も入力されていません"));
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(calls, 0);
+    window->nameBox()->setPlainText(QStringLiteral("斉藤"));
+    window->variantSearchButton()->click();
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_EQ(prompts.shown()[1].text, QStringLiteral("異字体変換 - 完了"));
+}
+
+TEST_F(EditorWindowTest, OneTouchAdjustFromTheMenuBar)
+{
+    frame(FrameSlot::Omotegaki).text = QStringLiteral("御霊前様");
+    frame(FrameSlot::Name).leftMm = 10;
+    frame(FrameSlot::Name).topMm = 10;
+    click(window->menuItem(3), QPointF(5, 5));
+    EXPECT_EQ(model.sheet.mizuhikiKind, 3);
+    EXPECT_EQ(frame(FrameSlot::Name).leftMm, 0);
+    for (const TextFrame &f : model.sheet.frames) EXPECT_EQ(f.colour, 0xA0A0A0u);
+}
+
+TEST_F(EditorWindowTest, ClosingWritesTheSettingsFileThatTheNextStartReads)
+{
+    AppPaths paths;
+    paths.settingsFolder = home.configHome() + "/ozn30";
+    paths.desktopFolder = home.desktop();
+    QDir().mkpath(paths.settingsFolder);
+    window->setPaths(paths);
+    window->choosePaper(5);
+    window->pickInscriptionRow(22);
+    window->setMizuhikiKind(7);
+    model.basic.sizeScrollBar = true;
+    window->close();
+
+    QFile file(paths.settingsFolder + "/ozn.ini");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("\r\n"), 412);
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+
+    Model next = defaultModel();
+    SettingsContext ctx;
+    ctx.settingsFolder = paths.settingsFolder;
+    const SettingsReadResult r = readSettings(next, SettingsMode::Normal, ctx);
+    EXPECT_TRUE(r.tags.isEmpty()) << r.tags.toStdString();
+    EXPECT_EQ(next.sheet.paperIndex, 5);
+    EXPECT_EQ(next.sheet.omotegakiIndex, 22);
+    EXPECT_EQ(next.sheet.mizuhikiKind, 7);
+    EXPECT_TRUE(next.basic.sizeScrollBar);
+}
+
+TEST_F(EditorWindowTest, DroppedFilesAreDispatched)
+{
+    QStringList imported;
+    QStringList pasted;
+    window->hooks().importCsv = [&](const QString &p) { imported.append(p); };
+    window->hooks().pastePicture = [&](const QString &p, const QPointF &) { pasted.append(p); };
+    window->dispatchDroppedFiles({QStringLiteral("/tmp/\"list\".csv"), QStringLiteral("/tmp/b.png")}, {});
+    window->dispatchDroppedFiles({QStringLiteral("/tmp/LIST.CSV")}, {});
+    EXPECT_EQ(imported, QStringList{QStringLiteral("/tmp/list.csv")});
+    EXPECT_EQ(pasted, QStringList{QStringLiteral("/tmp/LIST.CSV")});
+}
+
+TEST(DropDispatch, FirstFileDecides)
+{
+    struct Case { QStringList files; DropKind kind; QString path; };
+    const Case cases[] = {
+        {{QStringLiteral("a.csv")}, DropKind::CsvImport, QStringLiteral("a.csv")},
+        {{QStringLiteral("\"C:/x/a.csv\"")}, DropKind::CsvImport, QStringLiteral("C:/x/a.csv")},
+        {{QStringLiteral("a.CSV")}, DropKind::Picture, QStringLiteral("a.CSV")},
+        {{QStringLiteral("a.Csv")}, DropKind::Picture, QStringLiteral("a.Csv")},
+        {{QStringLiteral("名簿．ｃｓｖ")}, DropKind::CsvImport, QStringLiteral("名簿．ｃｓｖ")},
+        {{QStringLiteral("p.bmp"), QStringLiteral("a.csv")}, DropKind::Picture, QStringLiteral("p.bmp")},
+        {{}, DropKind::Nothing, QString()},
+    };
+    for (const Case &c : cases) {
+        const DropDecision d = dispatchDrop(c.files);
+        EXPECT_EQ(d.kind, c.kind) << c.path.toStdString();
+        EXPECT_EQ(d.path, c.path);
+    }
+}
+
+} // namespace
+} // namespace ozn::test
