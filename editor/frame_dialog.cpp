@@ -205,6 +205,7 @@ FrameEditDialog::FrameEditDialog(SheetView &view, QWidget *parent) : QDialog(par
         if (!timer_.isActive()) timer_.start(1000);
     });
     connect(tagLabel_, &TagLabel::doubleClicked, tagSize_, &QWidget::show);
+    connect(tagSize_, &QScrollBar::valueChanged, this, [this](int v) { view_.layoutEnv().tagPrintSizePt = v; });
 }
 
 int FrameEditDialog::tagPrintSizePt() const { return tagSize_->value(); }

@@ -93,6 +93,8 @@ MainWindow::MainWindow(Model &model, QWidget *parent)
     setPalette(pal);
     setAutoFillBackground(true);
 
+    // End texts wait for the window to be shown.
+    view_.preview().windowShown = false;
     preview_ = new PreviewWidget(view_, this);
     sizePanel_ = new SizePanel(view_, preview_);
     buildBanner();
@@ -146,8 +148,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::setPaths(const AppPaths &paths)
 {
     paths_ = paths;
-    view_.options().programFolder = paths.programFolder;
-    view_.options().wrappingFolder = QDir(paths.dataFolder).filePath(kWrappingFolderName);
+    view_.setFolders(paths.programFolder, paths.dataFolder, paths.settingsFolder);
     view_.showPictures();
     preview_->update();
 }

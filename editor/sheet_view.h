@@ -2,6 +2,8 @@
 // The editor's bridge to the engine: it owns the preview geometry and runs the engine's
 // steps (lay a frame out, place the frames, show the pictures, apply a paper) on the one
 // model. Windows call these after every edit; nothing here touches a widget.
+#include "engine/frame_layout.h"
+#include "engine/pictures.h"
 #include "engine/preview.h"
 #include "sheet/model.h"
 
@@ -10,10 +12,8 @@
 namespace ozn {
 
 struct SheetViewOptions {
-    QString programFolder;  // the mizuhiki pictures
-    QString wrappingFolder; // the simple wrapping mode's pictures (H00, Hm00, ...)
     bool centreLines = false;
-    double devicePixelRatio = 1; // box images are composed at this many pixels per screen pixel
+    double devicePixelRatio = 1; // frame images are composed at this many pixels per screen pixel
 };
 
 class SheetView {
@@ -25,6 +25,9 @@ public:
     Preview &preview() { return pv_; }
     const Preview &preview() const { return pv_; }
     SheetViewOptions &options() { return options_; }
+    // Where the engine finds pictures and the glyph tool.
+    void setFolders(const QString &programFolder, const QString &dataFolder, const QString &settingsFolder);
+    LayoutEnv &layoutEnv() { return env_; }
 
     // The preview area in preview units (screen millimetres).
     void setArea(double width, double height);
@@ -54,6 +57,8 @@ public:
 private:
     Model &model_;
     SheetViewOptions options_;
+    EngineResources res_;
+    LayoutEnv env_;
     Preview pv_;
 };
 
