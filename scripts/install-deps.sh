@@ -9,7 +9,7 @@ packages=(
   libharfbuzz-dev libfontconfig-dev libgif-dev libimagequant-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   fonts-kouzan-mouhitsu fonts-ipafont fonts-ipaexfont fonts-noto-cjk fonts-aoyagi-kouzan-t
-  mecab-ipadic unicode-data
+  mecab-ipadic unicode-data libbz2-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   locales
 )

@@ -1,0 +1,178 @@
+// The helper tables and the manual in the staged program folder, read the way the name
+// helper and the variant converter read them.
+#include "common/textfile.h"
+#include "common/widths.h"
+
+#include <QFile>
+#include <QSet>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString staged(const QString &name) { return QStringLiteral(OZN_STAGE_DIR "/") + name; }
+
+const QStringList &nameLines()
+{
+    static const QStringList lines = [] {
+        QStringList out = ozn::readTextLines(staged("name_db.csv")).lines;
+        // The reader folds the small kana into full-size ones.
+        for (QString &line : out) {
+            line.replace(QChar(0xFF6C), QChar(0xFF94));
+            line.replace(QChar(0xFF6D), QChar(0xFF95));
+            line.replace(QChar(0xFF6E), QChar(0xFF96));
+            line.replace(QChar(0xFF6F), QChar(0xFF82));
+        }
+        return out;
+    }();
+    return lines;
+}
+
+const QStringList &variantLines()
+{
+    static const QStringList lines = [] {
+        QStringList out;
+        for (const QString &line : ozn::readTextLines(staged("ijitai_db.csv")).lines)
+            if (!line.isEmpty())
+                out << line;
+        return out;
+    }();
+    return lines;
+}
+
+// The names listed for a typed reading, in table order.
+QStringList search(const QString &hiragana)
+{
+    QString reading = ozn::toHalfWidth(ozn::hiraganaToKatakana(hiragana));
+    reading.replace(QChar(0x309B), QChar(0xFF9E)).replace(QChar(0x309C), QChar(0xFF9F));
+    const QString key = ',' + reading;
+    QStringList found;
+    for (const QString &line : nameLines())
+        if (line.contains(key))
+            found << line.left(line.indexOf(','));
+    return found;
+}
+
+QString variantsOf(QChar c)
+{
+    QString last;
+    for (const QString &line : variantLines())
+        if (line.contains(c))
+            last = line;
+    return last;
+}
+
+TEST(HelperTables, FilesAreCodePage932WithCrLf)
+{
+    for (const QString &name : {QString("name_db.csv"), QString("ijitai_db.csv")}) {
+        QFile f(staged(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(name);
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.endsWith("\r\n")) << qPrintable(name);
+        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << qPrintable(name);
+        const ozn::TextReadResult read = ozn::readTextLines(staged(name));
+        EXPECT_EQ(read.undecodable, 0) << qPrintable(name);
+    }
+}
+
+TEST(NameTable, EveryLineIsANameWithHalfWidthReadings)
+{
+    ASSERT_GT(nameLines().size(), 20000);
+    QSet<QString> names;
+    for (const QString &line : nameLines()) {
+        const QStringList fields = line.split(',');
+        ASSERT_GE(fields.size(), 2) << qPrintable(line);
+        EXPECT_FALSE(names.contains(fields[0])) << "listed twice: " << qPrintable(fields[0]);
+        names.insert(fields[0]);
+        for (int i = 1; i < fields.size(); ++i) {
+            ASSERT_FALSE(fields[i].isEmpty()) << qPrintable(line);
+            for (QChar c : fields[i])
+                ASSERT_TRUE(c.unicode() >= 0xFF66 && c.unicode() <= 0xFF9F) << qPrintable(line);
+        }
+    }
+}
+
+TEST(NameTable, ReadingsFindTheirNames)
+{
+    struct Case {
+        const char16_t *reading;
+        const char16_t *name;
+        bool found;
+    };
+    const Case cases[] = {
+        {u"たな", u"田中", true},         {u"たなか", u"田中", true},       {u"なか", u"田中", false},
+        {u"さと", u"佐藤", true},         {u"わたなべ", u"渡辺", true},     {u"わたなへ゛", u"渡辺", true},
+        {u"たかはし", u"高橋", true},     {u"すすき", u"鈴木", false},     {u"すずき", u"鈴木", true},
+        {u"しようじ", u"庄司", true},     {u"ひろし", u"博", true},         {u"さいとう", u"斎藤", true},
+    };
+    for (const Case &c : cases) {
+        const QStringList found = search(QString::fromUtf16(c.reading));
+        EXPECT_EQ(found.contains(QString::fromUtf16(c.name)), c.found)
+            << qPrintable(QString::fromUtf16(c.reading)) << " " << qPrintable(QString::fromUtf16(c.name));
+    }
+}
+
+TEST(NameTable, CommonNamesComeFirst)
+{
+    const QStringList found = search(u"さとう"_qs);
+    ASSERT_FALSE(found.isEmpty());
+    EXPECT_EQ(found.indexOf(u"佐藤"_qs), 0);
+    const QStringList tanaka = search(u"たなか"_qs);
+    EXPECT_LT(tanaka.indexOf(u"田中"_qs), 3);
+}
+
+TEST(VariantTable, FamilyNameCharactersOfferTheirVariants)
+{
+    struct Case {
+        const char16_t *character;
+        const char16_t *variants;   // all of them must be on the character's line
+    };
+    const Case cases[] = {
+        {u"高", u"高髙"}, {u"髙", u"高髙"}, {u"沢", u"沢澤"}, {u"辺", u"辺邊邉"}, {u"斉", u"斉斎齋齊"},
+        {u"浜", u"浜濱"}, {u"島", u"島嶋嶌"}, {u"崎", u"崎﨑"}, {u"国", u"国國"}, {u"桜", u"桜櫻"},
+        {u"竜", u"竜龍"}, {u"広", u"広廣"},
+    };
+    for (const Case &c : cases) {
+        const QString line = variantsOf(QString::fromUtf16(c.character).at(0));
+        for (QChar v : QString::fromUtf16(c.variants))
+            EXPECT_TRUE(line.contains(v)) << qPrintable(QString::fromUtf16(c.character)) << " lacks "
+                                          << qPrintable(QString(v)) << " in " << qPrintable(line);
+    }
+}
+
+TEST(VariantTable, CommonFormLeadsAndGroupsDoNotOverlap)
+{
+    for (const char16_t *common : {u"高", u"沢", u"辺", u"浜", u"島", u"崎", u"国", u"桜"}) {
+        const QChar c = QString::fromUtf16(common).at(0);
+        EXPECT_EQ(variantsOf(c).at(0), c) << qPrintable(QString(c));
+    }
+    QSet<QChar> seen;
+    for (const QString &line : variantLines()) {
+        EXPECT_GE(line.size(), 2) << qPrintable(line);
+        for (QChar c : line) {
+            EXPECT_FALSE(c.isSurrogate()) << qPrintable(line);
+            EXPECT_FALSE(seen.contains(c)) << "in two groups: " << qPrintable(QString(c));
+            seen.insert(c);
+        }
+        EXPECT_TRUE(ozn::fitsCp932(line)) << qPrintable(line);
+    }
+    // Different characters in Japanese stay apart.
+    EXPECT_FALSE(variantsOf(u'瀕').contains(u'浜'));
+    EXPECT_FALSE(variantsOf(u'後').contains(u'后'));
+}
+
+TEST(Manual, IsOneSelfContainedJapanesePage)
+{
+    QFile f(staged("hlp.htm"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains("<html", Qt::CaseInsensitive));
+    EXPECT_TRUE(html.contains(u"説明書"_qs));
+    for (const char *remote : {"http://", "https://", "src=\"//", "href=\"//", "@import"})
+        EXPECT_FALSE(html.contains(QLatin1String(remote))) << remote;
+    // The manual speaks of the things staff meet.
+    for (const char16_t *topic : {u"印刷", u"短冊", u"名簿", u"表書き", u"水引", u"簡易包装", u"お助け入力", u"異体字"})
+        EXPECT_TRUE(html.contains(QString::fromUtf16(topic))) << qPrintable(QString::fromUtf16(topic));
+}
+
+} // namespace
