@@ -1,6 +1,8 @@
 #include "engine/geometry.h"
 
 #include "common/numbers.h"
+#include "engine/frame_layout.h"
+#include "engine/pictures.h"
 
 #include <cmath>
 
@@ -215,6 +217,28 @@ void fitPastedImage(Preview &pv, Sheet &sheet)
     box.top = top;
     box.image = img.picture;
     box.visible = true;
+}
+
+void applyPaper(Model &m, Preview &pv, const EngineResources &res, const LayoutEnv &env, int selectedRow,
+                bool resetSizes, bool keepBoxes, bool centreLineOption)
+{
+    if (selectedRow < 0 || selectedRow >= kPaperRows) return;
+    Sheet &sheet = m.sheet;
+    // Another paper puts every frame back into the arrangement.
+    if (selectedRow != sheet.paperIndex) clearFramePositions(sheet);
+    sheet.paperIndex = selectedRow;
+    const Dimensions d = effectiveDimensions(m.paperTable[selectedRow]);
+    pv.W = d.widthMm;
+    pv.H = d.heightMm;
+    if (pv.W < pv.H) pv.simpleWrapping = false; // only for sheets wider than tall
+    pv.ratios = ratiosOfRow(m.ratios, selectedRow);
+    if (resetSizes) frameSizesForPaper(m, selectedRow, m.basic.omotegakiSizeFactorIndex);
+    fitPreview(pv, pv.areaWidth, pv.areaHeight);
+    layoutAllFramesPreview(m, pv, env);
+    if (!keepBoxes) placeFrames(pv, sheet);
+    showPictures(m, pv, res, sheet.mizuhikiKind);
+    fitPastedImage(pv, sheet);
+    layGuides(pv, centreLineOption);
 }
 
 QRectF sheetRectOf(const Preview &pv, double left, double top, double width, double height)

@@ -8,6 +8,9 @@
 
 namespace ozn {
 
+struct EngineResources;
+struct LayoutEnv;
+
 struct PreviewFit {
     PreviewScale f = 1;
     PreviewPaper paper;
@@ -36,6 +39,13 @@ void layGuides(Preview &pv, bool centreLineOption);
 // Sizes the pasted picture's box and keeps it on the paper. The clamped place is written
 // back to the picture's imageLeft / imageTop, so a drag off the paper comes back.
 void fitPastedImage(Preview &pv, Sheet &sheet);
+
+// The whole sequence after a paper row is chosen (resetSizes: the frame sizes follow the
+// paper) or after the window is resized or a document is loaded (resetSizes false), on the
+// preview area of pv.areaWidth x pv.areaHeight. selectedRow < 0: nothing is selected.
+// keepBoxes: the paper was picked with Ctrl alone held, so the boxes stay where they are.
+void applyPaper(Model &m, Preview &pv, const EngineResources &res, const LayoutEnv &env, int selectedRow,
+                bool resetSizes, bool keepBoxes = false, bool centreLineOption = false);
 
 // The sheet rectangle (mm) a box covers.
 QRectF sheetRectOf(const Preview &pv, double left, double top, double width, double height);

@@ -1,0 +1,316 @@
+#include "engine/renderer.h"
+
+#include "common/folders.h"
+#include "common/numbers.h"
+#include "common/widths.h"
+#include "engine/end_texts.h"
+#include "engine/surface.h"
+#include "platform/processes.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QThread>
+#include <cmath>
+
+namespace ozn {
+
+namespace {
+
+const QString kTurnInput = QStringLiteral("vuvazuv0.bmp");
+const QString kTurnOutput = QStringLiteral("vuvazuv.bmp");
+const QString kTurnProgram = QStringLiteral("turn");
+constexpr Colour kCutMarkGrey = 0x00808080;
+
+// A number as the dialog holds it: full-width digits allowed, a text without a leading
+// number reads as 0.
+double entryValue(const QString &entry) { return leadingNumber(toHalfWidth(entry)); }
+
+struct StandardPaper {
+    int code;
+    double width, length;
+};
+constexpr StandardPaper kStandardPapers[] = {
+    {8, 297, 420}, {9, 210, 297}, {11, 148, 210}, {12, 257, 364}, {13, 182, 257}};
+
+} // namespace
+
+// ---- Papers ----
+
+PaperCapabilities PaperCapabilities::of(const QPrinter &printer)
+{
+    PaperCapabilities caps;
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()) return caps;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
+    if (info.isNull()) return caps;
+    caps.restricted = true;
+    for (const QPageSize &ps : info.supportedPageSizes()) {
+        const int code = ps.windowsId();
+        if (code > 0 && code != 256 && !caps.codes.contains(code)) caps.codes.append(code);
+    }
+    caps.customSizes = info.supportsCustomPageSizes();
+    caps.minCustomMm = info.minimumPhysicalPageSize().size(QPageSize::Millimeter);
+    caps.maxCustomMm = info.maximumPhysicalPageSize().size(QPageSize::Millimeter);
+    return caps;
+}
+
+bool PaperCapabilities::takesCode(int code) const { return !restricted || codes.contains(code); }
+
+bool PaperCapabilities::takesCustom(const QSizeF &mm) const
+{
+    if (!restricted) return true;
+    if (!customSizes) return false;
+    const auto within = [](double v, double lo, double hi) { return (lo <= 0 || v >= lo - 0.01) && (hi <= 0 || v <= hi + 0.01); };
+    return within(mm.width(), minCustomMm.width(), maxCustomMm.width()) &&
+           within(mm.height(), minCustomMm.height(), maxCustomMm.height());
+}
+
+int autoPaperCode(double H, double P)
+{
+    for (const StandardPaper &p : kStandardPapers)
+        if (H == p.width && P == p.length) return p.code;
+    return 256;
+}
+
+StripLayout stripLayout(const PrintOptions &o, int W)
+{
+    StripLayout s;
+    if (o.multiTag) {
+        const double v = entryValue(o.tagCount);
+        // Below 1, or no number at all, gives no tag on this rendering.
+        s.tags = v < 1 ? 0 : static_cast<int>(roundHalfEven(v - 1)) + 1;
+        s.margin = 10;
+    }
+    s.pageLength = double(s.tags) * W + s.margin;
+    for (int k = 0; k <= s.tags; ++k) s.origins.push_back(double(W) * k + s.margin / 2);
+    return s;
+}
+
+// ---- The pasted picture through the rotation tool ----
+
+QImage turnedByTool(const QImage &picture, const EngineResources &res)
+{
+    if (picture.isNull() || res.settingsFolder.isEmpty()) return QImage();
+    const QString input = joinPath(res.settingsFolder, kTurnInput);
+    const QString output = joinPath(res.settingsFolder, kTurnOutput);
+    QFile::remove(output); // a result left from an interrupted run is not ours
+    QImage result;
+    if (picture.save(input, "BMP") &&
+        startProgram(joinPath(res.programFolder, kTurnProgram), {QStringLiteral("1,") + input}, true)) {
+        // The tool writes its file in one go; a file that does not read yet, or reads at the
+        // wrong size, is still being written.
+        QDeadlineTimer deadline(res.turnTimeLimitMs);
+        while (true) {
+            if (QFileInfo::exists(output)) {
+                const QImage img = loadPicture(output);
+                if (!img.isNull() && img.width() == picture.height() && img.height() == picture.width()) {
+                    result = img;
+                    break;
+                }
+            }
+            if (deadline.hasExpired()) break;
+            const int left = static_cast<int>(std::min<qint64>(deadline.remainingTime(), 500));
+            waitForFile(output, left > 0 ? left : 1, 20);
+            if (QFileInfo::exists(output)) QThread::msleep(10);
+        }
+    }
+    QFile::remove(input);
+    QFile::remove(output);
+    return result;
+}
+
+// ---- Rendering ----
+
+namespace {
+
+struct Origin {
+    double x, y;
+};
+
+// Printer set-up; fills the report's paper fields and returns the repeat count.
+int setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const StripLayout &strip, int W,
+                 const PaperCapabilities &caps, RenderReport &rep)
+{
+    // Copies
+    const int copies = std::max(1, static_cast<int>(roundHalfEven(entryValue(o.copies))));
+    int repeat = 1;
+    if (o.copiesByRepeat) {
+        repeat = copies;
+        page.setCopies(1);
+    } else {
+        page.setCopies(copies);
+        rep.printerCopies = copies;
+    }
+    // Colour
+    if (!o.colourMode) page.setColourMode(2);
+    if (o.monochrome) page.setColourMode(1);
+    // Paper
+    const double P = strip.pageLength;
+    switch (o.paperChoice) {
+    case PaperChoice::Auto: {
+        const int code = autoPaperCode(H, P);
+        rep.askedPaperCode = code;
+        rep.orientation = o.orientationChanged ? 2 : 1;
+        page.setOrientation(rep.orientation);
+        if (code != 256) {
+            if (caps.takesCode(code)) page.setPaperCode(code);
+        } else {
+            // The paper is H x P whichever way it is fed; landscape only turns it.
+            const QSizeF mm(H, P);
+            if (caps.takesCustom(mm))
+                page.setUserPaperTwips(static_cast<int>(roundHalfEven(H * kTwipsPerMm)),
+                                       static_cast<int>(roundHalfEven(P * kTwipsPerMm)));
+        }
+        if (rep.orientation == 2) {
+            const double printable = page.ScaleHeight();
+            if (strip.margin == 0) {
+                if (W < printable) rep.ay = printable - W + 5;
+            } else if (P < printable) {
+                // A strip: keep its start on the paper (never beyond the printable height).
+                rep.ay = printable - P + 5;
+            }
+        }
+        rep.takenPaperCode = page.paperCode();
+        if (rep.takenPaperCode != code) {
+            const bool a3 = H > 210 || P > 297;
+            page.setPaperCode(a3 ? 8 : 9);
+            rep.paperFellBack = true;
+            rep.takenPaperCode = page.paperCode();
+            if (o.centreFeed) {
+                const double paperWidth = a3 ? 297 : 210, paperLength = a3 ? 420 : 297;
+                if (rep.orientation == 1) {
+                    rep.ax = (paperWidth - H) / 2;
+                } else {
+                    rep.ax = paperLength - H;
+                    rep.ay = (paperWidth - P) / 2;
+                }
+            } else {
+                rep.ax = 0;
+            }
+        }
+        break;
+    }
+    case PaperChoice::KeepPrinter:
+        break;
+    case PaperChoice::Listed:
+        rep.askedPaperCode = o.listedPaperCode;
+        if (caps.takesCode(o.listedPaperCode))
+            page.setPaperCode(o.listedPaperCode);
+        rep.takenPaperCode = page.paperCode();
+        break;
+    }
+    if (o.manualTray) page.setManualFeed(true);
+    return repeat;
+}
+
+void drawPasted(Surface &target, const Preview &pv, const Sheet &sheet, const QImage &turned, Origin o)
+{
+    const double f = pv.f;
+    const double s = sheet.image.scaleTenths;
+    const double pw = turned.width() / kPixelsPerMm, ph = turned.height() / kPixelsPerMm;
+    target.PaintPicture(turned, o.x + pv.pasted.top / f, o.y + pv.W - (pv.pasted.left + pv.pasted.width) / f,
+                        pw * s / 10, ph * s / 10);
+}
+
+} // namespace
+
+RenderReport renderSheet(Surface &target, Model &m, Preview &pv, const EngineResources &res,
+                         const LayoutEnv &env, const PaperCapabilities *caps)
+{
+    RenderReport rep;
+    const PrintOptions &o = m.print;
+    const int W = pv.W;
+    const double H = pv.H;
+    const StripLayout strip = stripLayout(o, W);
+    rep.tags = strip.tags;
+    rep.pageWidth = H;
+    rep.pageLength = strip.pageLength;
+
+    auto *printer = dynamic_cast<PrinterPage *>(&target);
+    auto *raster = dynamic_cast<PageRaster *>(&target);
+    if (!printer && !raster) return rep;
+
+    int repeat = 1;
+    double adjX = 0, adjY = 0;
+    if (printer) {
+        const PaperCapabilities own = caps ? *caps : PaperCapabilities::of(printer->printer());
+        repeat = setUpPrinter(*printer, o, H, strip, W, own, rep);
+        adjX = entryValue(o.horizontalMm) - 2 + rep.ax;
+        adjY = entryValue(o.verticalMm) - 3 + rep.ay;
+    } else {
+        QString count = toHalfWidth(m.print.tagCount);
+        if (entryValue(count) < 1) count = QStringLiteral("1");
+        m.print.tagCount = count;
+        raster->resize(H, strip.pageLength);
+        raster->BackColor = kWhite;
+        raster->Clear();
+    }
+
+    // The rotation tool is asked once; every tag and copy prints the same picture.
+    QImage turned;
+    if (pv.pasted.visible && !m.sheet.image.picture.isNull() && m.sheet.image.scaleTenths != 0)
+        turned = turnedByTool(m.sheet.image.picture, res);
+
+    const MizuhikiKind kind = m.sheet.mizuhikiKind;
+    for (int copy = 1; copy <= repeat; ++copy) {
+        if (printer && copy > 1) printer->newPage();
+        const bool first = copy == 1;
+        if (pv.simpleWrapping) drawWrappingPaper(target, res, kind);
+        target.Line(0, 0, 1, 1, kWhite, LineMode::FilledBox);
+        for (int k = 0; k < strip.tags; ++k) {
+            const Origin org{adjX, adjY + strip.origins[k]};
+            if (first) rep.tagOriginsY.push_back(org.y);
+            if (o.printMizuhiki) drawMizuhiki(target, pv, res, kind, org.x, org.y);
+            if (!turned.isNull()) {
+                drawPasted(target, pv, m.sheet, turned, org);
+                rep.pastedDrawn = true;
+            }
+            layoutEndTexts(m, pv, &target, org.x, org.y);
+            for (int slot = 0; slot < kFrameCount; ++slot) {
+                if (m.sheet.frames[slot].text.isEmpty()) continue;
+                layoutFrame(target, m, pv, static_cast<FrameSlot>(slot), org.x, org.y, env);
+                if (first && k == 0) rep.framesDrawn.append(slot);
+            }
+        }
+        if (o.multiTag) {
+            for (int k = 0; k <= strip.tags; ++k) {
+                const double y = adjY + strip.origins[k];
+                target.Line(adjX + H - 15, y, adjX + H, y, kCutMarkGrey);
+                if (first) rep.cutMarksY.push_back(y);
+            }
+        }
+        ++rep.pages;
+    }
+    if (printer) printer->endDocument();
+    return rep;
+}
+
+// ---- The print dialog's preview ----
+
+QRectF previewBoxIn(const QSizeF &frame, const QSize &raster)
+{
+    if (raster.isEmpty() || frame.isEmpty()) return QRectF();
+    double w, h;
+    if (raster.width() > raster.height()) {
+        w = frame.width();
+        h = frame.width() * raster.height() / raster.width();
+    } else {
+        h = frame.height();
+        w = frame.height() * raster.width() / raster.height();
+    }
+    return QRectF((frame.width() - w) / 2, (frame.height() - h) / 2, w, h);
+}
+
+QImage previewPicture(const QImage &raster, const QSize &box, bool preview180)
+{
+    if (raster.isNull() || box.isEmpty()) return QImage();
+    QImage scaled = raster.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!preview180) scaled = scaled.mirrored(true, true);
+    return scaled;
+}
+
+} // namespace ozn

@@ -1,0 +1,87 @@
+#pragma once
+// The sheet renderer: the whole current sheet onto the printer or onto the page raster that
+// stands for the printed page (the print dialog's preview, image export, the print log).
+//
+// The page holds the sheet turned a quarter turn counter-clockwise: page x runs down the
+// sheet (0 .. H), page y across it from its right edge (0 .. W); sheet (x, y) is page
+// (y, W - x). A strip of n tags lies along page y.
+#include "engine/frame_layout.h"
+#include "engine/pictures.h"
+#include "engine/preview.h"
+#include "sheet/model.h"
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <vector>
+
+class QPrinter;
+
+namespace ozn {
+
+class Surface;
+
+// Which papers a printer takes. A printer does not refuse a size by itself on every
+// platform, so the renderer asks only for what the printer lists, and reads back what it
+// then holds.
+struct PaperCapabilities {
+    bool restricted = false;  // false: every paper is taken (a PDF file)
+    QList<int> codes;         // the paper numbers the printer lists
+    bool customSizes = true;  // user-defined sizes
+    QSizeF minCustomMm, maxCustomMm;
+
+    static PaperCapabilities of(const QPrinter &printer);
+    bool takesCode(int code) const;
+    bool takesCustom(const QSizeF &mm) const;
+};
+
+// The standard paper code of a page H wide and P long (A3 8, A4 9, A5 11, B4 12, B5 13),
+// else 256 (a user-defined size).
+int autoPaperCode(double H, double P);
+
+// Tags of one page and where they start along page y.
+struct StripLayout {
+    int tags = 1;                // n; 0 when the "連札数" entry is below 1 or not a number
+    double margin = 0;           // m
+    double pageLength = 0;       // P = n W + m
+    std::vector<double> origins; // t_k, k = 0 .. n (one more: the last cut mark)
+};
+StripLayout stripLayout(const PrintOptions &o, int W);
+
+// What a rendering did, for the caller and for tests.
+struct RenderReport {
+    int tags = 0;
+    int pages = 0;            // pages drawn (copies made by repeating)
+    int printerCopies = 1;    // copies asked of the printer
+    double pageWidth = 0;     // H
+    double pageLength = 0;    // P
+    int askedPaperCode = 0;   // 0: none asked
+    int takenPaperCode = 0;   // read back after asking
+    bool paperFellBack = false;
+    int orientation = 1;      // 1 portrait, 2 landscape
+    double ax = 0, ay = 0;
+    std::vector<double> tagOriginsY; // y0 of every tag drawn on the first page
+    std::vector<double> cutMarksY;   // y of every cut mark on the first page
+    bool pastedDrawn = false;
+    QList<int> framesDrawn;          // slots, in drawing order, of the first tag
+};
+
+// Renders the sheet onto a PageRaster or a PrinterPage. The page raster is sized H x P
+// and cleared; the printer is set up from the print options and the job is ended. The
+// "連札数" entry is normalised on the page raster as the print dialog shows it.
+// caps: the printer's papers; when null they are asked of the printer itself.
+RenderReport renderSheet(Surface &target, Model &m, Preview &pv, const EngineResources &res,
+                         const LayoutEnv &env, const PaperCapabilities *caps = nullptr);
+
+// The print dialog's preview: the box with the raster's proportions inside a frame (full
+// width when the raster is wider than tall, else full height), centred.
+QRectF previewBoxIn(const QSizeF &frame, const QSize &raster);
+// The raster scaled into that box, turned by 180 degrees unless preview180 is on.
+QImage previewPicture(const QImage &raster, const QSize &box, bool preview180);
+
+// The pasted picture turned a quarter turn counter-clockwise by the rotation tool; a null
+// image when the tool does not answer within the time limit.
+QImage turnedByTool(const QImage &picture, const EngineResources &res);
+
+} // namespace ozn
