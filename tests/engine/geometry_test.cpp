@@ -347,3 +347,104 @@ TEST(MappingBack, BoxToSheetMillimetres)
 }
 
 } // namespace
+
+#include "engine/frame_layout.h"
+#include "engine/pictures.h"
+
+namespace {
+
+class ApplyPaperTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m = defaultModel();
+        pv.areaWidth = 400;
+        pv.areaHeight = 300;
+        m.sheet.frame(FrameSlot::Name).text = "山田";
+    }
+    Model m;
+    Preview pv;
+    EngineResources res; // no pictures: their boxes stay empty
+    LayoutEnv env;
+};
+
+TEST_F(ApplyPaperTest, FitsLaysOutAndPlaces)
+{
+    applyPaper(m, pv, res, env, 2, true, false, true);
+    EXPECT_EQ(pv.W, 297);
+    EXPECT_EQ(pv.H, 210);
+    EXPECT_EQ(pv.paper.width, 386);
+    EXPECT_EQ(pv.paper.height, 273);
+    // Frame boxes got sizes from the layout and places from the arrangement.
+    const FrameBox &name = pv.box(FrameSlot::Name);
+    EXPECT_GT(name.width, 0);
+    EXPECT_NEAR(name.height, 63 * pv.f, 1e-3); // S = 210 x 0.3, the name being short
+    EXPECT_NEAR(name.left, (386 - name.width) / 2, 1e-9);
+    EXPECT_NEAR(name.top, 273 * 0.6, 1e-9);
+    EXPECT_TRUE(pv.mizuhiki.visible);
+    EXPECT_TRUE(pv.guidesVisible);
+    EXPECT_EQ(pv.guides[0].x1, 193);
+}
+
+TEST_F(ApplyPaperTest, SizesFollowThePaperOnlyWhenReset)
+{
+    applyPaper(m, pv, res, env, 1, true); // A5, base 34
+    EXPECT_EQ(m.sheet.frame(FrameSlot::Name).sizePt, 34);
+    EXPECT_EQ(m.sheet.frame(FrameSlot::UpperRight).sizePt, 24);
+    m.sheet.frame(FrameSlot::Name).sizePt = 40;
+    applyPaper(m, pv, res, env, 1, false);
+    EXPECT_EQ(m.sheet.frame(FrameSlot::Name).sizePt, 40);
+}
+
+TEST_F(ApplyPaperTest, SamePaperKeepsMovedFramesAnotherPaperClearsThem)
+{
+    applyPaper(m, pv, res, env, 2, true);
+    m.sheet.frames[0].leftMm = 100;
+    m.sheet.frames[0].topMm = 50;
+    applyPaper(m, pv, res, env, 2, false);
+    EXPECT_NEAR(pv.frames[0].left, 100 * pv.f, 1e-4);
+    EXPECT_NEAR(pv.frames[0].top, 50 * pv.f, 1e-4);
+
+    applyPaper(m, pv, res, env, 1, true);
+    EXPECT_EQ(m.sheet.paperIndex, 1);
+    EXPECT_EQ(m.sheet.frames[0].leftMm, 0);
+    EXPECT_EQ(m.sheet.frames[0].topMm, 0);
+    EXPECT_NEAR(pv.frames[0].top, 0.05 * pv.paper.height, 1e-9);
+}
+
+TEST_F(ApplyPaperTest, TallPaperEndsTheSimpleWrappingMode)
+{
+    pv.simpleWrapping = true;
+    applyPaper(m, pv, res, env, 2, true);
+    EXPECT_TRUE(pv.simpleWrapping);
+    applyPaper(m, pv, res, env, 12, true); // 短冊 55 x 210
+    EXPECT_FALSE(pv.simpleWrapping);
+    EXPECT_EQ(pv.W, 55);
+    EXPECT_EQ(pv.H, 210);
+    EXPECT_EQ(pv.paper.height, 290); // fitted by its height
+}
+
+TEST_F(ApplyPaperTest, CtrlPickKeepsTheBoxesAndNoSelectionDoesNothing)
+{
+    applyPaper(m, pv, res, env, 2, true);
+    pv.frames[3].left = 11;
+    pv.frames[3].top = 22;
+    applyPaper(m, pv, res, env, 2, false, true);
+    EXPECT_EQ(pv.frames[3].left, 11);
+    EXPECT_EQ(pv.frames[3].top, 22);
+    const float f = pv.f;
+    pv.areaWidth = 800;
+    applyPaper(m, pv, res, env, -1, true);
+    EXPECT_EQ(pv.f, f);
+    EXPECT_EQ(m.sheet.paperIndex, 2);
+}
+
+TEST_F(ApplyPaperTest, EmptyRowIsA4InLandscapePosition)
+{
+    applyPaper(m, pv, res, env, 20, true);
+    EXPECT_EQ(pv.W, 297);
+    EXPECT_EQ(pv.H, 210);
+    EXPECT_EQ(m.sheet.frame(FrameSlot::Name).sizePt, 49);
+}
+
+} // namespace
