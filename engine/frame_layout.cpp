@@ -67,12 +67,38 @@ QImage finishFrameImage(const QImage &frameImage, double L, double T, PreviewSca
 {
     const int w = std::max(1, static_cast<int>(std::lround(L * f * kPixelsPerMm)));
     const int h = std::max(1, static_cast<int>(std::lround(T * f * kPixelsPerMm)));
-    const QImage stretched = andStretch(frameImage, w, h);
-    // A quarter turn clockwise: column x, row y goes to column (h - 1 - y), row x.
+    if (frameImage.isNull()) return {};
+    const QImage src =
+        frameImage.format() == QImage::Format_RGB32 ? frameImage : frameImage.convertToFormat(QImage::Format_RGB32);
+    // Stretched to w x h (shrinking combines by AND, as andStretch does) and turned a quarter
+    // turn clockwise in one pass: stretched column x, row y goes to column (h - 1 - y), row x.
+    auto spans = [](int s, int d) {
+        std::vector<std::pair<int, int>> r(d);
+        for (int i = 0; i < d; ++i) {
+            int a = static_cast<int>(static_cast<long long>(i) * s / d);
+            int b = static_cast<int>(static_cast<long long>(i + 1) * s / d);
+            if (b <= a) b = a + 1;
+            r[i] = {std::min(a, s - 1), std::min(b, s)};
+        }
+        return r;
+    };
+    const auto xs = spans(src.width(), w), ys = spans(src.height(), h);
+    const uchar *in = src.constBits();
+    const qsizetype inStride = src.bytesPerLine();
     QImage turned(h, w, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(stretched.constScanLine(y));
-        for (int x = 0; x < w; ++x) reinterpret_cast<QRgb *>(turned.scanLine(x))[h - 1 - y] = line[x];
+    uchar *out = turned.bits();
+    const qsizetype outStride = turned.bytesPerLine();
+    for (int x = 0; x < w; ++x) {
+        auto *row = reinterpret_cast<QRgb *>(out + x * outStride);
+        const int x0 = xs[x].first, x1 = xs[x].second;
+        for (int y = 0; y < h; ++y) {
+            QRgb v = 0xFFFFFFFFu;
+            for (int sy = ys[y].first; sy < ys[y].second; ++sy) {
+                const auto *line = reinterpret_cast<const QRgb *>(in + sy * inStride);
+                for (int sx = x0; sx < x1; ++sx) v &= line[sx];
+            }
+            row[h - 1 - y] = v | 0xFF000000u;
+        }
     }
     return turned;
 }

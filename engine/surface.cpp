@@ -342,7 +342,7 @@ double PrinterPage::deviceScale() const { return printer_.resolution() / kMmPerI
 QImage andStretch(const QImage &source, int width, int height)
 {
     if (source.isNull() || width <= 0 || height <= 0) return QImage();
-    const QImage src = source.convertToFormat(QImage::Format_RGB32);
+    const QImage src = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
     const int sw = src.width(), sh = src.height();
     QImage out(width, height, QImage::Format_RGB32);
     // Per axis: the run of source pixels each target pixel covers (at least one).
@@ -357,13 +357,19 @@ QImage andStretch(const QImage &source, int width, int height)
         return r;
     };
     const auto xs = spans(sw, width), ys = spans(sh, height);
+    const uchar *srcBits = src.constBits();
+    const qsizetype srcStride = src.bytesPerLine();
+    uchar *outBits = out.bits();
+    const qsizetype outStride = out.bytesPerLine();
     for (int y = 0; y < height; ++y) {
-        auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y));
+        auto *dst = reinterpret_cast<QRgb *>(outBits + y * outStride);
+        const int y0 = ys[y].first, y1 = ys[y].second;
         for (int x = 0; x < width; ++x) {
+            const int x0 = xs[x].first, x1 = xs[x].second;
             QRgb v = 0xFFFFFFFFu;
-            for (int sy = ys[y].first; sy < ys[y].second; ++sy) {
-                const auto *line = reinterpret_cast<const QRgb *>(src.constScanLine(sy));
-                for (int sx = xs[x].first; sx < xs[x].second; ++sx) v &= line[sx];
+            for (int sy = y0; sy < y1; ++sy) {
+                const auto *line = reinterpret_cast<const QRgb *>(srcBits + sy * srcStride);
+                for (int sx = x0; sx < x1; ++sx) v &= line[sx];
             }
             dst[x] = v | 0xFF000000u;
         }

@@ -192,9 +192,11 @@ void turnCellCounterClockwise(const CellRaster &cell, CellRaster &out)
     const QImage &src = cell.image();
     const int w = src.width(), h = src.height();
     QImage turned(h, w, QImage::Format_RGB32);
+    uchar *dst = turned.bits();
+    const qsizetype stride = turned.bytesPerLine();
     for (int y = 0; y < h; ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(src.constScanLine(y));
-        for (int x = 0; x < w; ++x) reinterpret_cast<QRgb *>(turned.scanLine(w - 1 - x))[y] = line[x];
+        for (int x = 0; x < w; ++x) reinterpret_cast<QRgb *>(dst + (w - 1 - x) * stride)[y] = line[x];
     }
     out.setImage(turned);
 }

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <hb.h>
+#include <cmath>
 #include <unordered_map>
 
 namespace ozn::text {
@@ -165,10 +166,65 @@ const QPainterPath &Font::outline(quint32 glyph)
     return outlines_.insert(glyph, toEm.map(p)).value();
 }
 
+size_t Font::MaskKeyHash::operator()(const MaskKey &k) const noexcept
+{
+    size_t h = std::hash<quint64>()((quint64(k.glyph) << 32) ^ quint64(k.size64));
+    h ^= std::hash<quint64>()((quint64(k.ink) << 8) | (quint64(k.fx) << 4) | (quint64(k.fy) << 1) | quint64(k.turned)) +
+         0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+const Font::Mask &Font::mask(const MaskKey &key)
+{
+    auto it = masks_.find(key);
+    if (it != masks_.end()) return it->second;
+    if (masks_.size() > 4000) masks_.clear();
+    const QPainterPath &path = outline(key.glyph);
+    const double em = key.size64 / 64.0;
+    const double ox = key.fx / 4.0, oy = key.fy / 4.0;
+    const QTransform t = key.turned ? QTransform(0, -em, em, 0, ox, oy) : QTransform(em, 0, 0, em, ox, oy);
+    const double pad = 1 + (fakeBold_ ? kFakeBoldPen * em / 2 : 0);
+    const QRect r = t.map(path).boundingRect().adjusted(-pad, -pad, pad, pad).toAlignedRect();
+    Mask m;
+    m.offset = r.topLeft();
+    m.image = QImage(r.size(), QImage::Format_ARGB32_Premultiplied);
+    m.image.fill(Qt::transparent);
+    QPainter p(&m.image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setWorldTransform(t * QTransform::fromTranslate(-r.x(), -r.y()));
+    const QColor ink = QColor::fromRgb(key.ink);
+    p.setBrush(ink);
+    if (fakeBold_)
+        p.setPen(QPen(ink, kFakeBoldPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    else
+        p.setPen(Qt::NoPen);
+    p.drawPath(path);
+    p.end();
+    return masks_.emplace(key, std::move(m)).first->second;
+}
+
 void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, double em, const QColor &ink)
 {
     if (!raw_.isValid() || line.glyphs.empty()) return;
     const QTransform base = painter.worldTransform();
+    const bool raster = painter.device() && painter.device()->devType() == QInternal::Image &&
+                        base.type() <= QTransform::TxScale && base.m11() > 0 && base.m11() == base.m22();
+    if (raster) {
+        // Device pixels: blend each glyph's cached coverage at its quarter-pixel place.
+        const double s = base.m11();
+        const qint64 size64 = std::llround(em * s * 64);
+        painter.setWorldTransform(QTransform());
+        for (const PlacedGlyph &g : line.glyphs) {
+            const double dx = (x + g.x * em) * s + base.dx(), dy = (y + g.y * em) * s + base.dy();
+            const double qx = std::round(dx * 4) / 4, qy = std::round(dy * 4) / 4;
+            const int ix = static_cast<int>(std::floor(qx)), iy = static_cast<int>(std::floor(qy));
+            const MaskKey key{g.glyph, g.turned, size64, int((qx - ix) * 4), int((qy - iy) * 4), ink.rgb()};
+            const Mask &m = mask(key);
+            if (!m.image.isNull()) painter.drawImage(QPoint(ix + m.offset.x(), iy + m.offset.y()), m.image);
+        }
+        painter.setWorldTransform(base);
+        return;
+    }
     painter.setBrush(ink);
     if (fakeBold_)
         painter.setPen(QPen(ink, kFakeBoldPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -11,10 +11,12 @@
 // size (shaping is unhinted and therefore linear in the size).
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QString>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -56,6 +58,24 @@ public:
     void draw(QPainter &painter, const ShapedLine &line, double x, double y, double em, const QColor &ink);
 
 private:
+    // A glyph filled once at one pixel size, turn, quarter-pixel offset and ink; rasters then
+    // only blend it (the preview redraws the same glyphs on every keystroke).
+    struct MaskKey {
+        quint32 glyph;
+        bool turned;
+        qint64 size64; // em in 1/64 pixel
+        int fx, fy;    // quarter pixels
+        QRgb ink;
+        bool operator==(const MaskKey &) const = default;
+    };
+    struct MaskKeyHash {
+        size_t operator()(const MaskKey &k) const noexcept;
+    };
+    struct Mask {
+        QImage image;
+        QPoint offset;
+    };
+    const Mask &mask(const MaskKey &key);
     const QPainterPath &outline(quint32 glyph);
     void shapeRun(const QString &line, int from, int to, bool turned, ShapedLine &out);
 
@@ -67,6 +87,7 @@ private:
     bool fakeBold_ = false;
     bool fakeItalic_ = false;
     QHash<quint32, QPainterPath> outlines_;
+    std::unordered_map<MaskKey, Mask, MaskKeyHash> masks_;
     QHash<QString, ShapedLine> shapedVertical_;
     QHash<QString, ShapedLine> shapedHorizontal_;
 };
