@@ -152,9 +152,9 @@ void drawPieceShadow(QPainter &p, const Piece &piece, int from, int to, double s
     const QPainterPath path = polyline(piece.centre, from, to);
     p.save();
     p.translate(0.25 * sw, 0.45 * sw);
-    const double widths[] = {thick + 1.6 * sw, thick + 0.9 * sw, thick + 0.3 * sw};
-    const int alphas[] = {9, 13, 18};
-    for (int k = 0; k < 3; ++k) {
+    const double widths[] = {thick + 1.8 * sw, thick + 1.4 * sw, thick + 1.0 * sw, thick + 0.65 * sw, thick + 0.3 * sw};
+    const int alphas[] = {5, 6, 8, 9, 11};
+    for (int k = 0; k < 5; ++k) {
         QPen pen(QColor(20, 10, 10, int(alphas[k] * strength)), widths[k], Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin);
         p.strokePath(path, pen);
     }
@@ -172,7 +172,7 @@ void drawPiece(QPainter &p, const Piece &piece, int from, int to, bool ends)
     const double step = sampleStep(piece);
     const std::vector<QPointF> n = normals(piece.centre);
     const bool shaded = piece.shadeStart > 0 || piece.shadeEnd > 0;
-    const int chunk = shaded ? 6 : (to - from);
+    const int chunk = shaded ? 2 : (to - from);
     const int layers = 9;
 
     for (int k = 0; k < piece.strands; ++k) {
@@ -413,7 +413,7 @@ void drawNoshi(QPainter &p, QPointF centre, double length, double tilt)
     p.drawPath(outline);
 
     // The red paper inside, a narrower point of the same shape.
-    const double rw = 0.62 * W;
+    const double rw = 0.5 * W;
     QPainterPath redPaper;
     redPaper.moveTo(0, top + 0.09 * W);
     redPaper.lineTo(rw / 2, shoulder + 0.12 * W);
@@ -429,29 +429,22 @@ void drawNoshi(QPainter &p, QPointF centre, double length, double tilt)
     p.setPen(QPen(QColor(0x7a, 0x0a, 0x18), 0.004 * L, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawPath(redPaper);
 
-    // The yellow strip (noshi-awabi), showing through the fold and out below.
-    const double sw = 0.16 * W;
-    const double stripTop = shoulder + 0.02 * W, stripEnd = 0.52 * L;
-    QPainterPath strip;
-    strip.moveTo(-sw / 2, stripTop + 0.3 * sw);
-    strip.lineTo(0, stripTop);
-    strip.lineTo(sw / 2, stripTop + 0.3 * sw);
-    strip.lineTo(sw / 2, stripEnd - 0.5 * sw);
-    strip.lineTo(0, stripEnd);
-    strip.lineTo(-sw / 2, stripEnd - 0.5 * sw);
-    strip.closeSubpath();
+    // The yellow strip (noshi-awabi), a flat ribbon showing through the fold and a little
+    // out below it.
+    const double sw = 0.11 * W;
+    const double stripTop = shoulder + 0.06 * W, stripEnd = bottom + 0.06 * L;
+    const QRectF strip(-sw / 2, stripTop, sw, stripEnd - stripTop);
     QLinearGradient gold(QPointF(-sw / 2, 0), QPointF(sw / 2, 0));
-    gold.setColorAt(0, QColor(0xc4, 0x8e, 0x1a));
-    gold.setColorAt(0.35, QColor(0xfa, 0xe0, 0x6a));
-    gold.setColorAt(0.65, QColor(0xee, 0xc4, 0x3c));
-    gold.setColorAt(1, QColor(0xac, 0x78, 0x12));
+    gold.setColorAt(0, QColor(0xe0, 0xae, 0x2c));
+    gold.setColorAt(0.5, QColor(0xf4, 0xd0, 0x4c));
+    gold.setColorAt(1, QColor(0xd8, 0xa2, 0x24));
     p.setBrush(gold);
-    p.setPen(QPen(QColor(0x8a, 0x5c, 0x0c), 0.0045 * L));
-    p.drawPath(strip);
+    p.setPen(QPen(QColor(0x9a, 0x6a, 0x10), 0.004 * L));
+    p.drawRect(strip);
 
     // The two white flaps folded over from the sides, open in a V at the top and
     // leaving a slit down the middle.
-    const double slit = 0.15 * W, vee = shoulder + 0.55 * W;
+    const double slit = 0.1 * W, vee = shoulder + 0.5 * W;
     for (int side : {-1, 1}) {
         QPainterPath flap;
         flap.moveTo(side * W / 2, shoulder);

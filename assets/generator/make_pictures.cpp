@@ -42,12 +42,12 @@ void settleEdges(PaletteImage &img)
 bool makeKind(const QDir &dir, int kind)
 {
     const QImage upright = drawMizuhiki(kind, kPrintSide);
-    PaletteImage print = quantize(upright);
+    const QImage small = upright.scaled(kPreviewSide, kPreviewSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    PaletteImage print = quantize(upright, small);
     settleEdges(print);
     bool ok = save(print.turnedCounterClockwise(), dir.filePath(QString::number(kind) + ".gif"));
 
-    PaletteImage preview = quantize(upright.scaled(kPreviewSide, kPreviewSide, Qt::IgnoreAspectRatio,
-                                                   Qt::SmoothTransformation));
+    PaletteImage preview = quantize(small);
     settleEdges(preview);
     ok = save(preview, dir.filePath(QString("v%1.gif").arg(kind))) && ok;
     // The background continues the straight cords over the whole paper.
@@ -67,9 +67,10 @@ bool makeKind(const QDir &dir, int kind)
     ok = save(quantize(sample), dir.filePath(QString("vm%1.gif").arg(kind))) && ok;
 
     const QImage strip = drawTanzaku(kind, kTanzakuPrintWidth);
-    ok = save(quantize(strip).turnedCounterClockwise(), dir.filePath(QString::number(kind + 10) + ".gif")) && ok;
     const QImage stripPreview = strip.scaled(kTanzakuPreviewWidth, kTanzakuPreviewWidth * 3, Qt::IgnoreAspectRatio,
                                              Qt::SmoothTransformation);
+    ok = save(quantize(strip, stripPreview).turnedCounterClockwise(), dir.filePath(QString::number(kind + 10) + ".gif"))
+         && ok;
     ok = save(quantize(stripPreview), dir.filePath(QString("v%1.gif").arg(kind + 10))) && ok;
     return ok;
 }
@@ -81,11 +82,11 @@ bool makeWrapping(const QDir &dir)
     bool ok = true;
     const QImage papers[2] = {drawCelebrationPaper(across, down), drawMourningPaper(across, down)};
     for (int i = 0; i < 2; ++i) {
-        const PaletteImage full = quantize(papers[i], 256, 0.5f);
-        const QString name = QString("H0%1").arg(i);
-        ok = (writeBmp(full.turnedCounterClockwise(), dir.filePath(name)) || fail(name)) && ok;
         // The preview copy: a quarter of the size, turned back upright.
         const QImage small = papers[i].scaled(across / 4, down / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const PaletteImage full = quantize(papers[i], small, 256, 0.5f);
+        const QString name = QString("H0%1").arg(i);
+        ok = (writeBmp(full.turnedCounterClockwise(), dir.filePath(name)) || fail(name)) && ok;
         const QString smallName = QString("Hm0%1").arg(i);
         ok = (writeBmp(quantize(small, 256, 0.5f), dir.filePath(smallName)) || fail(smallName)) && ok;
     }

@@ -97,9 +97,12 @@ void drawBow(QPainter &p, const KindStyle &s, const Frame &f)
                                      step, m)));
     }
     const double T = s.strands * s.strandWidth;
+    // The wrap round the middle bulges towards the viewer and darkens where it turns away.
     Piece wrap = piece(s, f, s.right,
-                       curve(f, {{0.0, -0.028 - T * 0.55}, {0.01, -0.01}, {0.01, 0.018}, {0.0, 0.03 + T * 0.55}}, step));
-    wrap.shadeStart = wrap.shadeEnd = T * f.unit * 0.5;
+                       curve(f, {{-0.004, -0.03 - T * 0.62}, {0.008, -0.016}, {0.011, 0.004}, {0.008, 0.024},
+                                 {-0.004, 0.036 + T * 0.62}},
+                             step));
+    wrap.shadeStart = wrap.shadeEnd = T * f.unit * 0.75;
     pieces.push_back(wrap);
     drawInOrder(p, pieces);
 }

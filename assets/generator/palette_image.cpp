@@ -62,40 +62,78 @@ QImage PaletteImage::toQImage() const
     return img;
 }
 
-PaletteImage quantize(const QImage &image, int maxColours, float dithering)
-{
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    const int w = rgba.width(), h = rgba.height();
-    std::vector<const unsigned char *> rows(h);
-    for (int y = 0; y < h; ++y)
-        rows[y] = rgba.constScanLine(y);
+namespace {
 
+struct RgbaRows {
+    QImage rgba;
+    std::vector<const unsigned char *> rows;
+    explicit RgbaRows(const QImage &image) : rgba(image.convertToFormat(QImage::Format_RGBA8888))
+    {
+        rows.resize(rgba.height());
+        for (int y = 0; y < rgba.height(); ++y)
+            rows[y] = rgba.constScanLine(y);
+    }
+    liq_image *create(liq_attr *attr)
+    {
+        return liq_image_create_rgba_rows(attr, reinterpret_cast<void **>(const_cast<unsigned char **>(rows.data())),
+                                          rgba.width(), rgba.height(), 0);
+    }
+};
+
+PaletteImage quantizeWith(const QImage &image, const QImage *sample, int maxColours, float dithering)
+{
+    RgbaRows full(image);
     PaletteImage out;
-    out.width = w;
-    out.height = h;
-    out.index.resize(std::size_t(w) * h);
+    out.width = image.width();
+    out.height = image.height();
+    out.index.resize(std::size_t(out.width) * out.height);
 
     liq_attr *attr = liq_attr_create();
     liq_set_max_colors(attr, maxColours);
     liq_set_speed(attr, 5);
-    liq_image *li = liq_image_create_rgba_rows(attr, reinterpret_cast<void **>(
-                                                         const_cast<unsigned char **>(rows.data())),
-                                               w, h, 0);
+    liq_image *li = full.create(attr);
     liq_result *res = nullptr;
-    if (li && liq_image_quantize(li, attr, &res) == LIQ_OK) {
+    if (sample) {
+        RgbaRows small(*sample);
+        liq_image *ls = small.create(attr);
+        liq_histogram *hist = liq_histogram_create(attr);
+        if (ls && liq_histogram_add_image(hist, attr, ls) == LIQ_OK)
+            if (liq_histogram_quantize(hist, attr, &res) != LIQ_OK)
+                res = nullptr;
+        liq_histogram_destroy(hist);
+        if (ls)
+            liq_image_destroy(ls);
+    } else if (li) {
+        if (liq_image_quantize(li, attr, &res) != LIQ_OK)
+            res = nullptr;
+    }
+    if (li && res) {
         liq_set_dithering_level(res, dithering);
         liq_write_remapped_image(res, li, out.index.data(), out.index.size());
         const liq_palette *pal = liq_get_palette(res);
         for (unsigned i = 0; i < pal->count; ++i)
             out.palette.push_back(qRgb(pal->entries[i].r, pal->entries[i].g, pal->entries[i].b));
-        liq_result_destroy(res);
     }
+    if (res)
+        liq_result_destroy(res);
     if (li)
         liq_image_destroy(li);
     liq_attr_destroy(attr);
     if (out.palette.empty())
         out.palette.push_back(qRgb(255, 255, 255));
     return out;
+}
+
+} // namespace
+
+PaletteImage quantize(const QImage &image, int maxColours, float dithering)
+{
+    return quantizeWith(image, nullptr, maxColours, dithering);
+}
+
+PaletteImage quantize(const QImage &image, const QImage &sample, int maxColours, float dithering)
+{
+    return quantizeWith(image, &sample, maxColours, dithering);
 }
 
 bool writeGif(const PaletteImage &image, const QString &path)

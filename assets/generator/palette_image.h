@@ -31,6 +31,9 @@ struct PaletteImage {
 
 // Quantizes to at most maxColours colours; dithering 0 (none) .. 1 (full).
 PaletteImage quantize(const QImage &image, int maxColours = 256, float dithering = 1.0f);
+// The same, with the palette chosen from `sample` (a smaller copy of the picture), which
+// saves most of the time on large pictures.
+PaletteImage quantize(const QImage &image, const QImage &sample, int maxColours = 256, float dithering = 1.0f);
 
 bool writeGif(const PaletteImage &image, const QString &path);
 // Windows bitmap, 8 bits per pixel, written to exactly `path` (no extension added).
