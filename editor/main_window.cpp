@@ -28,7 +28,9 @@ namespace ozn {
 
 namespace {
 
-constexpr int kBannerHeight = 64;
+constexpr int kBannerHeight = 80; // the version row and the toolbar strip
+constexpr int kVersionRow = 18;
+constexpr int kToolWidth = 54;
 constexpr int kColumnLeft = 12;
 constexpr int kColumnWidth = 230;
 constexpr int kPreviewGap = 16;
@@ -173,6 +175,7 @@ void MainWindow::buildBanner()
     toolStrip_->setAutoFillBackground(true);
     QPalette tp = toolStrip_->palette();
     tp.setColor(QPalette::Window, QColor(248, 244, 230));
+    tp.setColor(QPalette::WindowText, Qt::black);
     toolStrip_->setPalette(tp);
 
     const QString texts[6] = {QStringLiteral("新規"), QStringLiteral("開く"), QStringLiteral("保存"),
@@ -190,7 +193,7 @@ void MainWindow::buildBanner()
         b->setToolTip(i == 3 ? QStringLiteral("サポートページ") : texts[i]);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
-        b->setFixedSize(52, 50);
+        b->setFixedSize(kToolWidth, 50);
         b->installEventFilter(this);
         tools_[i] = b;
     }
@@ -253,7 +256,7 @@ void MainWindow::buildBanner()
 
     // Layout of the strip: three buttons, the menu bar, three buttons.
     int x = 6;
-    for (int i = 0; i < 3; ++i, x += 54) tools_[i]->move(x, 7);
+    for (int i = 0; i < 3; ++i, x += kToolWidth + 2) tools_[i]->move(x, 4);
     int mx = 0;
     const int mh = 30;
     for (int i = 0; i < 5; ++i) {
@@ -263,15 +266,16 @@ void MainWindow::buildBanner()
             simpleWrapping_->setGeometry(mx, 0, cw, mh);
             mx += cw + 4;
         }
-        const int iw = w->sizeHint().width() + 12;
+        const int iw = w->sizeHint().width() + 8;
         w->setGeometry(mx, 0, iw, mh);
         mx += iw + 4;
     }
     menuBar_->resize(mx - 4, mh);
-    const int stripWidth = x + 8 + menuBar_->width() + 8 + 3 * 54 + 6;
-    toolStrip_->resize(stripWidth, kBannerHeight - 4);
-    int rx = stripWidth - 6 - 3 * 54;
-    for (int i = 3; i < 6; ++i, rx += 54) tools_[i]->move(rx, 7);
+    const int stripWidth = x + 8 + menuBar_->width() + 8 + 3 * (kToolWidth + 2) + 6;
+    toolStrip_->resize(stripWidth, kBannerHeight - kVersionRow - 2);
+    int rx = stripWidth - 6 - 3 * (kToolWidth + 2);
+    for (int i = 3; i < 6; ++i, rx += kToolWidth + 2) tools_[i]->move(rx, 4);
+    setMinimumSize(std::max(stripWidth + 16, kColumnLeft + kColumnWidth + kPreviewGap + 300), 440);
     highlight_ = new HighlightOverlay(toolStrip_);
 }
 
@@ -696,8 +700,8 @@ void MainWindow::relayout()
     const int W = width();
     const int H = height();
     banner_->setGeometry(0, 0, W, kBannerHeight);
-    version_->setGeometry(10, 4, 140, 20);
-    toolStrip_->move((W - toolStrip_->width()) / 2, 2);
+    version_->setGeometry(10, 1, 200, kVersionRow - 2);
+    toolStrip_->move((W - toolStrip_->width()) / 2, kVersionRow);
     menuBar_->move((toolStrip_->width() - menuBar_->width()) / 2, (toolStrip_->height() - menuBar_->height()) / 2);
 
     const bool list = model_.basic.listWindowPickers;
