@@ -67,6 +67,8 @@ Font::Font(const QString &faceName, bool bold, bool italic)
     font.setItalic(italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::PreferOutline);
+    bold_ = bold;
+    italic_ = italic;
     raw_ = QRawFont::fromFont(font, QFontDatabase::Japanese);
     if (!raw_.isValid()) return;
     ascent_ = raw_.ascent() / kReferencePixels;
@@ -82,12 +84,24 @@ Font::Font(const QString &faceName, bool bold, bool italic)
     hb_font_set_scale(hb_, static_cast<int>(upem_), static_cast<int>(upem_));
 }
 
+Font *Font::fallbackFor(char32_t c)
+{
+    // Faces with the widest coverage of Japanese, serif ones first to suit brush faces.
+    static const char *const kFallbacks[] = {"IPA明朝", "Noto Serif CJK JP", "IPAゴシック", "Noto Sans CJK JP"};
+    for (const char *name : kFallbacks) {
+        Font &f = fontFor(QString::fromUtf8(name), bold_, italic_);
+        if (&f != this && f.isValid() && f.hb_ && f.raw_.supportsCharacter(c)) return &f;
+    }
+    return nullptr;
+}
+
 Font::~Font()
 {
     if (hb_) hb_font_destroy(hb_);
 }
 
-void Font::shapeRun(const QString &line, int from, int to, bool turned, ShapedLine &out)
+void Font::shapeRun(const QString &line, int from, int to, bool turned, double ascent, double mid, Font *owner,
+                    ShapedLine &out)
 {
     hb_buffer_t *buf = hb_buffer_create();
     hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(line.utf16()), static_cast<int>(line.size()), from,
@@ -105,10 +119,10 @@ void Font::shapeRun(const QString &line, int from, int to, bool turned, ShapedLi
     const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buf, &count);
     const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buf, &count);
     const double k = 1.0 / upem_;
-    const double mid = lineHeight() / 2;
     for (unsigned i = 0; i < count; ++i) {
         PlacedGlyph g;
         g.glyph = info[i].codepoint;
+        g.font = owner;
         g.turned = turned;
         if (turned) {
             // TTB offsets are from the glyph's vertical origin (top centre of its em box);
@@ -118,7 +132,7 @@ void Font::shapeRun(const QString &line, int from, int to, bool turned, ShapedLi
             out.advance += -pos[i].y_advance * k;
         } else {
             g.x = out.advance + pos[i].x_offset * k;
-            g.y = ascent_ - pos[i].y_offset * k;
+            g.y = ascent - pos[i].y_offset * k;
             out.advance += pos[i].x_advance * k;
         }
         out.glyphs.push_back(g);
@@ -134,24 +148,29 @@ const ShapedLine &Font::shape(const QString &line, bool vertical)
     if (cache.size() > 20000) cache.clear();
     ShapedLine out;
     if (hb_) {
-        // Runs of full-width and half-width characters; only the vertical form turns.
+        // Runs of full-width and half-width characters (only the vertical form turns), and
+        // of the face that has the characters.
         const int n = static_cast<int>(line.size());
+        const double mid = lineHeight() / 2;
         int start = 0;
         bool runTurned = false;
+        Font *runFont = nullptr;
         for (int i = 0; i < n;) {
-            const char32_t c = QStringView(line).mid(i).toUcs4().value(0);
+            const char32_t c = QChar::isHighSurrogate(line[i].unicode()) && i + 1 < n
+                                   ? QChar::surrogateToUcs4(line[i], line[i + 1])
+                                   : line[i].unicode();
             const int len = QChar::requiresSurrogates(c) ? 2 : 1;
             const bool turned = vertical && isFullWidthChar(c);
-            if (i == 0) {
-                runTurned = turned;
-            } else if (turned != runTurned) {
-                shapeRun(line, start, i, runTurned, out);
+            Font *font = raw_.supportsCharacter(c) ? nullptr : fallbackFor(c);
+            if (i > 0 && (turned != runTurned || font != runFont)) {
+                (runFont ? runFont : this)->shapeRun(line, start, i, runTurned, ascent_, mid, runFont, out);
                 start = i;
-                runTurned = turned;
             }
+            runTurned = turned;
+            runFont = font;
             i += len;
         }
-        if (n > 0) shapeRun(line, start, n, runTurned, out);
+        if (n > 0) (runFont ? runFont : this)->shapeRun(line, start, n, runTurned, ascent_, mid, runFont, out);
     }
     return cache.insert(line, std::move(out)).value();
 }
@@ -219,19 +238,20 @@ void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, d
             const double qx = std::round(dx * 4) / 4, qy = std::round(dy * 4) / 4;
             const int ix = static_cast<int>(std::floor(qx)), iy = static_cast<int>(std::floor(qy));
             const MaskKey key{g.glyph, g.turned, size64, int((qx - ix) * 4), int((qy - iy) * 4), ink.rgb()};
-            const Mask &m = mask(key);
+            const Mask &m = (g.font ? g.font : this)->mask(key);
             if (!m.image.isNull()) painter.drawImage(QPoint(ix + m.offset.x(), iy + m.offset.y()), m.image);
         }
         painter.setWorldTransform(base);
         return;
     }
     painter.setBrush(ink);
-    if (fakeBold_)
-        painter.setPen(QPen(ink, kFakeBoldPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    else
-        painter.setPen(Qt::NoPen);
     for (const PlacedGlyph &g : line.glyphs) {
-        const QPainterPath &path = outline(g.glyph);
+        Font *owner = g.font ? g.font : this;
+        if (owner->fakeBold_)
+            painter.setPen(QPen(ink, kFakeBoldPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        else
+            painter.setPen(Qt::NoPen);
+        const QPainterPath &path = owner->outline(g.glyph);
         if (path.isEmpty()) continue;
         const double dx = x + g.x * em, dy = y + g.y * em;
         // Turned a quarter turn counter-clockwise: the outline's y runs along the line.

@@ -24,8 +24,11 @@ struct hb_font_t;
 
 namespace ozn::text {
 
+class Font;
+
 struct PlacedGlyph {
     quint32 glyph = 0;
+    Font *font = nullptr; // the face the glyph comes from when the line's own face lacks it
     bool turned = false;
     double x = 0; // where the glyph's outline origin lies, in ems from the line's top-left
     double y = 0;
@@ -77,7 +80,13 @@ private:
     };
     const Mask &mask(const MaskKey &key);
     const QPainterPath &outline(quint32 glyph);
-    void shapeRun(const QString &line, int from, int to, bool turned, ShapedLine &out);
+    // Shapes line[from, to) into `out`, placed by the line font's ascent and middle.
+    void shapeRun(const QString &line, int from, int to, bool turned, double ascent, double mid, Font *owner,
+                  ShapedLine &out);
+    // The face that draws a character this face lacks; null when none has it.
+    Font *fallbackFor(char32_t c);
+    bool bold_ = false;
+    bool italic_ = false;
 
     QRawFont raw_;
     hb_font_t *hb_ = nullptr;

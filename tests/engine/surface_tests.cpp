@@ -7,6 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QFont>
+#include <QRawFont>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace ozn {
@@ -244,6 +251,89 @@ TEST(Surface, LineModes)
     // Outline only: the inside stays white.
     EXPECT_EQ(page.image().pixel(22, 22) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_NE(page.image().pixel(static_cast<int>(2 * kPixelsPerMm), 22) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+} // namespace
+} // namespace ozn
+
+namespace ozn {
+namespace {
+
+// The same text drawn on a page raster and through the printer into a PDF lands at the same
+// millimetres, in the same vertical form.
+TEST(Surface, PdfPageMatchesThePageRaster)
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "pdftoppm is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    auto draw = [](Surface &s) {
+        s.FontName = "@" + kFace;
+        s.FontSize = 60;
+        s.ForeColor = 0;
+        s.CurrentX = 20;
+        s.CurrentY = 30;
+        s.PrintText("「一」ー", true);
+    };
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        PrinterPage page(printer);
+        EXPECT_EQ(page.paperCode(), 11);
+        EXPECT_NEAR(page.ScaleWidth(), 148, 0.5);
+        draw(page);
+        page.endDocument();
+    }
+    QProcess p;
+    p.start("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, dir.filePath("page")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage fromPdf(dir.filePath("page.png"));
+    ASSERT_FALSE(fromPdf.isNull());
+    PageRaster raster;
+    raster.resize(148, 210);
+    raster.Clear();
+    draw(raster);
+    const double k = 96 / 25.4 / kPixelsPerMm; // pdftoppm pixels per raster pixel (1.0)
+    const QRect a = inkBox(fromPdf.convertToFormat(QImage::Format_RGB32), qRgb(255, 255, 255));
+    const QRect b = inkBox(raster.image(), qRgb(255, 255, 255));
+    ASSERT_FALSE(a.isEmpty());
+    EXPECT_NEAR(a.left(), b.left() * k, 2);
+    EXPECT_NEAR(a.top(), b.top() * k, 2);
+    EXPECT_NEAR(a.right(), b.right() * k, 2);
+    EXPECT_NEAR(a.bottom(), b.bottom() * k, 2);
+}
+
+} // namespace
+} // namespace ozn
+
+namespace ozn {
+namespace {
+
+TEST(Surface, CharactersTheFaceLacksComeFromAJapaneseFallback)
+{
+    const QString brush = QStringLiteral("衡山毛筆フォント行書");
+    text::Font &font = text::fontFor(brush, false, false);
+    ASSERT_TRUE(font.isValid());
+    const QRawFont raw = QRawFont::fromFont(QFont(qtFamilyFor(brush)));
+    // 𠮷 (the 吉 of some family names) lies beyond the brush face's repertoire.
+    if (raw.supportsCharacter(0x20BB7)) GTEST_SKIP() << "the brush face has 𠮷 here";
+    const auto &line = font.shape("山𠮷山", true);
+    ASSERT_EQ(line.glyphs.size(), 3u);
+    EXPECT_EQ(line.glyphs[0].font, nullptr);
+    ASSERT_NE(line.glyphs[1].font, nullptr);
+    EXPECT_NE(line.glyphs[1].glyph, 0u);
+    EXPECT_TRUE(line.glyphs[1].turned);
+    // It is drawn, in the middle third of the run.
+    CellRaster c;
+    c.resize(400, 140);
+    c.Clear();
+    c.FontName = "@" + brush;
+    c.FontSize = 72;
+    c.PrintText("山𠮷山", true);
+    const QImage mid = c.image().copy(140, 0, 110, 140);
+    EXPECT_GT(mid.width() * mid.height() - countColour(mid, qRgb(255, 255, 255)), 100);
 }
 
 } // namespace
