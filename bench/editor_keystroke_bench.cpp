@@ -1,0 +1,56 @@
+// One keystroke in the name box up to new preview data (no widget paint): the frame's
+// text is written, the frame laid out again and the frames placed again.
+#include "editor/main_window.h"
+#include "editor/sheet_view.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString kNames[2] = {QStringLiteral("山田太郎"), QStringLiteral("山田太郎様")};
+
+void BM_KeystrokeSheetView(benchmark::State &state)
+{
+    ozn::Model model = ozn::defaultModel();
+    ozn::SheetView view(model);
+    view.setArea(738 / 3.77953, 640 / 3.77953); // the preview of a 1024 x 720 window
+    view.applyPaper(model.sheet.paperIndex, false);
+    int i = 0;
+    for (auto _ : state) {
+        model.sheet.frame(ozn::FrameSlot::Name).text = kNames[i++ & 1];
+        view.layoutFrame(ozn::FrameSlot::Name);
+        view.placeFrames();
+        benchmark::DoNotOptimize(view.preview().box(ozn::FrameSlot::Name).image.constBits());
+    }
+}
+BENCHMARK(BM_KeystrokeSheetView)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same through the name box's change handling of the real window.
+void BM_KeystrokeNameBox(benchmark::State &state)
+{
+    ozn::Model model = ozn::defaultModel();
+    ozn::MainWindow window(model);
+    window.resize(1024, 720);
+    window.show();
+    QApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        window.nameBox()->setPlainText(kNames[i++ & 1]);
+        benchmark::DoNotOptimize(window.sheetView().preview().box(ozn::FrameSlot::Name).image.constBits());
+    }
+}
+BENCHMARK(BM_KeystrokeNameBox)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
