@@ -1,0 +1,116 @@
+// The sheet renderer: an A4 sheet with mizuhiki, pasted picture and all seven frames onto
+// the page raster, and onto a PDF file through QPrinter's own PDF output (no CUPS).
+// Targets: page raster under 40 ms; 100 sheets to a PDF file under 4 s.
+#include "engine/geometry.h"
+#include "engine/renderer.h"
+#include "engine/surface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace ozn;
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    EngineResources res;
+    LayoutEnv env;
+    Model m;
+    Preview pv;
+
+    explicit Fixture(bool pasted)
+    {
+        // The staged program folder: the real pictures and the real rotation tool.
+        res.programFolder = QStringLiteral(OZN_STAGE_DIR);
+        res.dataFolder = dir.path() + "/data";
+        res.settingsFolder = dir.path() + "/settings";
+        QDir().mkpath(res.dataFolder + "/簡易包装紙画像");
+        QDir().mkpath(res.settingsFolder);
+        m = defaultModel();
+        m.print.printMizuhiki = true;
+        pv.areaWidth = 400;
+        pv.areaHeight = 300;
+        const char *texts[kFrameCount] = {"令和六年十月吉日", "御祝", "東京都千代田区", "壱",
+                                          "記念品", "山田太郎", "株式会社\r\n山田商店"};
+        for (int i = 0; i < kFrameCount; ++i) m.sheet.frames[i].text = QString::fromUtf8(texts[i]);
+        m.endTexts[0].enabled = true;
+        m.endTexts[0].text = QStringLiteral("品番１２３４");
+        m.endTexts[0].faceName = m.basic.baseFace;
+        if (pasted) {
+            QImage pic(300, 200, QImage::Format_RGB32);
+            pic.fill(0xFF3080C0);
+            m.sheet.image.picture = pic;
+            m.sheet.image.scaleTenths = 10;
+            m.sheet.image.imageLeft = 20;
+            m.sheet.image.imageTop = 20;
+        }
+        applyPaper(m, pv, res, env, 2, true);
+    }
+};
+
+void BM_PageRaster(benchmark::State &state)
+{
+    Fixture fx(state.range(0) != 0);
+    if (!QFile::exists(fx.res.programFolder + "/0.gif")) state.SkipWithError("no staged pictures; build the assets");
+    PageRaster page;
+    for (auto _ : state) {
+        const RenderReport rep = renderSheet(page, fx.m, fx.pv, fx.res, fx.env);
+        benchmark::DoNotOptimize(rep.pages);
+    }
+}
+BENCHMARK(BM_PageRaster)->Arg(0)->Arg(1)->ArgName("pasted")->Unit(benchmark::kMillisecond);
+
+// 100 separate print jobs, each one sheet, each to its own PDF file.
+void BM_HundredSheetsToPdf(benchmark::State &state)
+{
+    Fixture fx(state.range(0) != 0);
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(fx.dir.path() + QStringLiteral("/sheet%1.pdf").arg(i));
+            PrinterPage page(printer);
+            benchmark::DoNotOptimize(renderSheet(page, fx.m, fx.pv, fx.res, fx.env).pages);
+        }
+    }
+}
+BENCHMARK(BM_HundredSheetsToPdf)->Arg(0)->Arg(1)->ArgName("pasted")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One job of 100 pages (copies made by repeating the page); 1: without the mizuhiki,
+// 2: without the frames, to see what the pages cost.
+void BM_HundredPagesOneJob(benchmark::State &state)
+{
+    Fixture fx(false);
+    if (state.range(0) == 1) fx.m.print.printMizuhiki = false;
+    if (state.range(0) == 2) for (auto &f : fx.m.sheet.frames) f.text.clear();
+    fx.m.print.copies = "100";
+    fx.m.print.copiesByRepeat = true;
+    for (auto _ : state) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fx.dir.path() + "/hundred.pdf");
+        PrinterPage page(printer);
+        benchmark::DoNotOptimize(renderSheet(page, fx.m, fx.pv, fx.res, fx.env).pages);
+    }
+}
+BENCHMARK(BM_HundredPagesOneJob)->Arg(0)->Arg(1)->Arg(2)->ArgName("leaving_out")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
