@@ -90,9 +90,30 @@ Font *Font::fallbackFor(char32_t c)
     static const char *const kFallbacks[] = {"IPA明朝", "Noto Serif CJK JP", "IPAゴシック", "Noto Sans CJK JP"};
     for (const char *name : kFallbacks) {
         Font &f = fontFor(QString::fromUtf8(name), bold_, italic_);
-        if (&f != this && f.isValid() && f.hb_ && f.raw_.supportsCharacter(c)) return &f;
+        if (&f != this && f.isValid() && f.hb_ && f.draws(c)) return &f;
     }
     return nullptr;
+}
+
+bool Font::draws(char32_t c)
+{
+    auto it = draws_.find(c);
+    if (it != draws_.end()) return it.value();
+    bool ok = true;
+    const QChar::Category cat = QChar::category(c);
+    const bool blank = QChar::isSpace(c) || cat == QChar::Other_Control || cat == QChar::Other_Format ||
+                       cat == QChar::Mark_NonSpacing || cat == QChar::Mark_Enclosing;
+    if (!blank) {
+        if (!raw_.supportsCharacter(c)) {
+            ok = false;
+        } else {
+            const QString s = QString::fromUcs4(&c, 1);
+            const QList<quint32> glyphs = raw_.glyphIndexesForString(s);
+            ok = !glyphs.isEmpty() && glyphs.first() != 0 && !outline(glyphs.first()).isEmpty();
+        }
+    }
+    draws_.insert(c, ok);
+    return ok;
 }
 
 Font::~Font()
@@ -161,7 +182,7 @@ const ShapedLine &Font::shape(const QString &line, bool vertical)
                                    : line[i].unicode();
             const int len = QChar::requiresSurrogates(c) ? 2 : 1;
             const bool turned = vertical && isFullWidthChar(c);
-            Font *font = raw_.supportsCharacter(c) ? nullptr : fallbackFor(c);
+            Font *font = draws(c) ? nullptr : fallbackFor(c);
             if (i > 0 && (turned != runTurned || font != runFont)) {
                 (runFont ? runFont : this)->shapeRun(line, start, i, runTurned, ascent_, mid, runFont, out);
                 start = i;

@@ -85,6 +85,10 @@ private:
                   ShapedLine &out);
     // The face that draws a character this face lacks; null when none has it.
     Font *fallbackFor(char32_t c);
+    // True when the face draws the character: it maps it to a glyph with an outline (some
+    // faces map characters to empty glyphs). Blanks count as drawn.
+    bool draws(char32_t c);
+    QHash<char32_t, bool> draws_;
     bool bold_ = false;
     bool italic_ = false;
 

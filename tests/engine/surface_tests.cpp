@@ -338,3 +338,53 @@ TEST(Surface, CharactersTheFaceLacksComeFromAJapaneseFallback)
 
 } // namespace
 } // namespace ozn
+
+namespace ozn {
+namespace {
+
+TEST(Surface, EmptyGlyphsAreTakenFromTheFallbackToo)
+{
+    // The brush face maps 〜 to a glyph without an outline.
+    const QString brush = QStringLiteral("衡山毛筆フォント行書");
+    CellRaster c;
+    c.resize(120, 120);
+    c.Clear();
+    c.FontName = "@" + brush;
+    c.FontSize = 60;
+    c.PrintText("〜", true);
+    EXPECT_GT(c.image().width() * c.image().height() - countColour(c.image(), qRgb(255, 255, 255)), 50);
+}
+
+// Pixel rows and columns of ink, as a comparable picture.
+QImage inkOnly(const QImage &img)
+{
+    const QRect r = inkBox(img, qRgb(255, 255, 255));
+    return r.isEmpty() ? QImage() : img.copy(r);
+}
+
+TEST(Surface, OpeningBracketIsDrawnInItsVerticalForm)
+{
+    // In this face the vertical form of 「 is the glyph of ﹁ (the vertical presentation form).
+    const QString face = QStringLiteral("Noto Sans CJK JP");
+    if (!isFaceInstalled(face)) GTEST_SKIP() << "Noto Sans CJK JP is not installed";
+    auto draw = [&](const QString &name, const QString &text) {
+        CellRaster c;
+        c.resize(200, 200);
+        c.Clear();
+        c.FontName = name;
+        c.FontSize = 100;
+        c.CurrentX = 30;
+        c.CurrentY = 30;
+        c.PrintText(text, true);
+        return c.image();
+    };
+    const QImage vertical = draw("@" + face, "「");
+    EXPECT_EQ(inkOnly(vertical), inkOnly(draw("@" + face, "﹁")));
+    // Not merely the horizontal bracket turned.
+    const QImage turnedHorizontal = draw(face, "「").transformed(QTransform().rotate(-90));
+    EXPECT_NE(inkOnly(vertical).size(), QSize());
+    EXPECT_NE(inkOnly(vertical), inkOnly(turnedHorizontal));
+}
+
+} // namespace
+} // namespace ozn
