@@ -464,8 +464,10 @@ void drawLotus(QPainter &p, QPointF centre, double size)
     const double h = size * 0.62;
     auto petal = [&](double angle, double scale, const QColor &base, const QColor &tip) {
         p.save();
-        p.rotate(angle);
-        const double ph = h * scale, pw = size * 0.16 * scale;
+        // The petals rise from a small cup, not from one point.
+        p.translate(std::sin(angle * M_PI / 180) * size * 0.07, -std::cos(angle * M_PI / 180) * size * 0.02);
+        p.rotate(angle * 0.85);
+        const double ph = h * scale, pw = size * 0.19 * scale;
         QPainterPath path;
         path.moveTo(0, 0);
         path.cubicTo(pw * 1.1, -ph * 0.22, pw * 0.8, -ph * 0.78, 0, -ph);

@@ -165,7 +165,7 @@ QImage drawMizuhiki(int kind, int side)
     if (s.ornament == Ornament::Noshi)
         drawNoshi(p, QPointF(0.722 * side, 0.215 * side), 0.25 * side, 12);
     else if (s.ornament == Ornament::Lotus)
-        drawLotus(p, QPointF(0.70 * side, 0.31 * side), 0.14 * side);
+        drawLotus(p, QPointF(0.70 * side, 0.32 * side), 0.15 * side);
     drawCords(p, s, f);
     return img;
 }
