@@ -77,6 +77,15 @@ bool isHalfWidthKatakana(const QString &s)
     return true;
 }
 
+bool hasKanji(const QString &s)
+{
+    for (QChar c : s)
+        if ((c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) || (c.unicode() >= 0xF900 && c.unicode() <= 0xFAFF)
+            || (c.unicode() >= 0x3400 && c.unicode() <= 0x4DBF))
+            return true;
+    return false;
+}
+
 // name_db.csv: one line per written name, commonest names (lowest word cost) first.
 QStringList nameTable(const QString &nounNamePath, QHash<uint, int> &charUse)
 {
@@ -97,7 +106,9 @@ QStringList nameTable(const QString &nounNamePath, QHash<uint, int> &charUse)
             continue;
         const QString name = f[0];
         const QString reading = ozn::toHalfWidth(ozn::hiraganaToKatakana(f[11]));
-        if (name.isEmpty() || !ozn::fitsCp932(name) || !isHalfWidthKatakana(reading))
+        // The helper finds how a name is written in kanji; names in kana alone are typed
+        // as they are read.
+        if (name.isEmpty() || !hasKanji(name) || !ozn::fitsCp932(name) || !isHalfWidthKatakana(reading))
             continue;
         const int cost = f[3].toInt();
         Entry &e = names[name];

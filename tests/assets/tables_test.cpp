@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QString staged(const QString &name) { return QStringLiteral(OZN_STAGE_DIR "/") + name; }
@@ -83,6 +85,10 @@ TEST(NameTable, EveryLineIsANameWithHalfWidthReadings)
         const QStringList fields = line.split(',');
         ASSERT_GE(fields.size(), 2) << qPrintable(line);
         EXPECT_FALSE(names.contains(fields[0])) << "listed twice: " << qPrintable(fields[0]);
+        const bool kanji = std::any_of(fields[0].begin(), fields[0].end(), [](QChar c) {
+            return c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF;
+        });
+        EXPECT_TRUE(kanji) << "a name without kanji: " << qPrintable(fields[0]);
         names.insert(fields[0]);
         for (int i = 1; i < fields.size(); ++i) {
             ASSERT_FALSE(fields[i].isEmpty()) << qPrintable(line);
