@@ -326,6 +326,28 @@ TEST_F(FrameLayoutTest, MarksAreTagsOnlyWhenJustified)
     EXPECT_NEAR(page.pictures[0].h1, std::lround(lineHeightAt(20)), 1e-6);
 }
 
+TEST_F(FrameLayoutTest, ThreeMarksTwoEntriesAndAnEmptyCode)
+{
+    TextFrame &f = frame(FrameSlot::UpperRight);
+    f.sizePt = 20;
+    f.layoutKind = static_cast<int>(LayoutKind::Justified);
+    f.text = "#一#二#";
+    f.tagText = "上下\r\n#\r\n%100寿";
+    auto page = layOnPage(FrameSlot::UpperRight);
+    ASSERT_EQ(page.pictures.size(), 3u);
+    // The size entry fills the second and third marks: square cells, one line height long.
+    for (const auto &p : page.pictures) EXPECT_NEAR(p.w1, lineHeightAt(20), 1e-4);
+    f.tagText = "()";
+    page = layOnPage(FrameSlot::UpperRight);
+    EXPECT_TRUE(page.pictures.empty());
+    // Empty codes neither draw nor advance: 一 and 二 keep the spacing of a five-character line.
+    const auto calls = page.drawn();
+    ASSERT_EQ(calls.size(), 2u);
+    const double d = std::nearbyint((84 - 5 * advanceAt(20)) / 4);
+    EXPECT_NEAR(calls[0].x, d, 1e-3);
+    EXPECT_NEAR(calls[1].x, d + advanceAt(20) + d + d, 1e-3);
+}
+
 TEST_F(FrameLayoutTest, SimpleWrappingHalvesEverything)
 {
     TextFrame &f = frame(FrameSlot::UpperRight);
