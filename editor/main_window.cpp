@@ -765,6 +765,8 @@ void MainWindow::showEvent(QShowEvent *e)
         shownOnce_ = true;
         view_.preview().windowShown = true;
         relayout();
+        // The caret waits in the name box: typing the name is the first thing to do.
+        nameBox_->setFocus(Qt::OtherFocusReason);
     }
 }
 
