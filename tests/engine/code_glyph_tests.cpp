@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include "common/folders.h"
+#include "platform/known_folders.h"
+#include "support/temp_home.h"
 
 namespace ozn {
 namespace {
@@ -180,6 +183,32 @@ TEST_F(GlyphToolTest, TheRealProcessIsStartedWithItsArgumentList)
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),
               glyphToolArguments("20B9F", kFace, 72, kWhite, 0x00000080));
+}
+
+} // namespace
+} // namespace ozn
+
+namespace ozn {
+namespace {
+
+// With our own glyph tool staged beside the programs, a character beyond the BMP is drawn.
+TEST(GlyphToolProcess, StagedToolDrawsTheCell)
+{
+    const QString stage = QStringLiteral(OZN_STAGE_DIR);
+    if (!QFileInfo(QDir(stage).filePath("vuVezer")).isExecutable()) GTEST_SKIP() << "vuVezer is not built";
+    test::TempHome home;
+    const QString settings =
+        resolveSettingsFolder(appDataFolder(), stage, resolveDataFolder(stage, driveRoot(), true));
+    GlyphToolEnv env;
+    env.programFolder = stage;
+    env.settingsFolder = settings;
+    env.waitMs = 20000;
+    CellRaster cell;
+    drawCodeCell(cell, codeFrame(), "20BB7", false, kCentreFrameBackground, env);
+    EXPECT_EQ(cell.pixelWidth(), 100);
+    EXPECT_EQ(colourFromQRgb(cell.image().pixel(99, 99)), kCentreFrameBackground);
+    EXPECT_GT(inkPixels(cell.image(), qRgbFromColour(kCentreFrameBackground)), 100);
+    EXPECT_FALSE(QFileInfo::exists(QDir(settings).filePath("vuVezer.txt")));
 }
 
 } // namespace
