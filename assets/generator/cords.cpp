@@ -341,30 +341,38 @@ void drawKnot(QPainter &p, const std::vector<Piece> &pieces, const std::vector<C
         const Piece &under = pieces[c.under];
         const double thickOver = over.strands * over.strandWidth;
         const double thickUnder = under.strands * under.strandWidth;
-        const double reach = std::max(thickOver, thickUnder) * 0.75 + over.strandWidth * 1.5;
-        const int m = int(std::ceil((reach * 1.6) / sampleStep(over)));
+        // How far along each cord the two bundles overlap: long where they cross at a
+        // shallow angle.
+        const auto tangent = [](const Piece &piece, int i) {
+            const int n = int(piece.centre.size());
+            QPointF t = piece.centre[std::min(n - 1, i + 2)] - piece.centre[std::max(0, i - 2)];
+            return t / std::max(1e-9, std::hypot(t.x(), t.y()));
+        };
+        const QPointF to = tangent(over, c.overIndex), tu = tangent(under, c.underIndex);
+        const double sine = std::max(0.2, std::abs(to.x() * tu.y() - to.y() * tu.x()));
+        const double reach = (thickOver + thickUnder) / (2 * sine) + 2 * over.strandWidth;
+        const int m = int(std::ceil(reach / sampleStep(over)));
+        const int um = int(std::ceil(reach / sampleStep(under)));
         const int from = std::max(0, c.overIndex - m);
-        const int to = std::min(int(over.centre.size()) - 1, c.overIndex + m);
-        const QPointF at = over.centre[c.overIndex];
-        // The shadow falls only on the cord below, never on the upper cord itself.
-        p.save();
-        QPainterPath clip;
-        clip.addEllipse(at, reach, reach);
+        const int last = std::min(int(over.centre.size()) - 1, c.overIndex + m);
+        const QPainterPath underLine = polyline(under.centre, std::max(0, c.underIndex - um),
+                                                std::min(int(under.centre.size()) - 1, c.underIndex + um));
         QPainterPathStroker stroker;
-        stroker.setWidth(thickUnder);
         stroker.setCapStyle(Qt::FlatCap);
-        const int ui = c.underIndex;
-        const int um = int(std::ceil((reach * 1.6) / sampleStep(under)));
-        const QPainterPath underBody = stroker.createStroke(
-            polyline(under.centre, std::max(0, ui - um), std::min(int(under.centre.size()) - 1, ui + um)));
-        p.setClipPath(clip.intersected(underBody));
-        drawPieceShadow(p, over, from, to, 1.6);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        // The upper cord is drawn again only where it lies on the lower one, and its
+        // shadow falls only there too.
+        stroker.setWidth(thickUnder);
+        const QPainterPath underBody = stroker.createStroke(underLine);
+        stroker.setWidth(thickUnder + 0.5 * over.strandWidth);
+        const QPainterPath redrawArea = stroker.createStroke(underLine);
+        p.save();
+        p.setClipPath(underBody);
+        drawPieceShadow(p, over, from, last, 1.6);
         p.restore();
         p.save();
-        QPainterPath clip2;
-        clip2.addEllipse(at, reach, reach);
-        p.setClipPath(clip2);
-        drawPiece(p, over, from, to, true);
+        p.setClipPath(redrawArea);
+        drawPiece(p, over, from, last, true);
         p.restore();
     }
 }

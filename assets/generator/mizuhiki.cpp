@@ -120,7 +120,7 @@ void drawSquare(QPainter &p, const KindStyle &s, const Frame &f)
     std::vector<Piece> pieces;
     for (int side : {-1, 1}) {
         const bool m = side > 0;
-        std::vector<QPointF> pts{{-f.reach, 0}, {-0.25, 0}, {cx - 2.3 * r, 0.0}, {cx - 1.45 * r, 0.03 * r}};
+        std::vector<QPointF> pts{{-f.reach, 0}, {cx - 3.4 * r, 0}, {cx - 2.3 * r, 0.0}, {cx - 1.45 * r, 0.03 * r}};
         for (double a : {195.0, 235.0, 270.0, 315.0, 360.0, 405.0, 450.0, 488.0}) {
             const double rad = a * M_PI / 180;
             pts.push_back({cx + r * std::cos(rad), cy(r) + r * std::sin(rad)});
