@@ -29,17 +29,17 @@ bool isPaper(QRgb c) { return qRed(c) > 243 && qGreen(c) > 243 && qBlue(c) > 243
 // Undoes the printed picture's quarter turn: upright (x, y) = printed (y, W - 1 - x).
 QImage upright(const QImage &printed) { return printed.transformed(QTransform().rotate(90)); }
 
-double meanDifference(const QImage &a, const QImage &b)
+double meanDifference(const QImage &a, const QImage &b, int size = 48)
 {
-    const QImage sa = a.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const QImage sb = b.scaled(48, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage sa = a.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage sb = b.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     double sum = 0;
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 48; ++x) {
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
             const QRgb p = sa.pixel(x, y), q = sb.pixel(x, y);
             sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
         }
-    return sum / (48.0 * 48 * 3);
+    return sum / (double(size) * size * 3);
 }
 
 // Rows of an upright picture that the straight cords cover in column x.
@@ -293,8 +293,14 @@ TEST(WrappingPapers, PreviewCopiesAreQuarterSizeAndTurnedClockwise)
         EXPECT_EQ(f.read(2), QByteArray("BM"));
         EXPECT_EQ(small.width(), paper.height() / 4);
         EXPECT_EQ(small.height(), paper.width() / 4);
+        // The preview copy is the printed paper turned clockwise, detail for detail.
         const QImage turned = paper.transformed(QTransform().rotate(90));
-        EXPECT_LT(meanDifference(turned, small), meanDifference(turned.mirrored(true, true), small) + 0.01);
+        const double right = meanDifference(turned, small, 200);
+        EXPECT_LT(right, 4.0) << i;
+        if (i == 0) {
+            // The waves of the celebration paper rise: turned the other way they fall.
+            EXPECT_GT(meanDifference(turned.mirrored(true, true), small, 200), right + 4.0);
+        }
     }
 }
 
