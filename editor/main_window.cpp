@@ -382,7 +382,15 @@ void MainWindow::buildMenus()
     QAction *explain = gaiji->addAction(QStringLiteral("外字の図解説明"));
 
     connect(paper, &QAction::triggered, this, [this] {
-        if (hooks_.paperRegistry) hooks_.paperRegistry();
+        if (hooks_.paperRegistry) {
+            // A paper whose size text changed loses its printer profile.
+            const auto before = model_.paperTable;
+            hooks_.paperRegistry();
+            for (int row = 0; row < kPaperRows; ++row) {
+                PaperSize &p = model_.paperTable[row];
+                if (p.heightMm != before[row].heightMm || p.widthMm != before[row].widthMm) p.printerProfile.clear();
+            }
+        }
         refillPaperList();
         choosePaper(model_.sheet.paperIndex);
     });

@@ -36,7 +36,7 @@ inline const QString kPrivateCharacterPageUrl = QStringLiteral("https://orizen.e
 struct MainWindowHooks {
     std::function<void()> openDocument;        // 開く: the file window, then the sheet shown
     std::function<void()> saveDocument;        // 保存
-    std::function<bool()> paperRegistry;       // true when the registry was changed
+    std::function<void()> paperRegistry;
     std::function<void()> inscriptionRegistry;
     std::function<void()> basicSettings;
     std::function<void()> frameLayoutSettings;

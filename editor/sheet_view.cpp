@@ -75,20 +75,12 @@ void SheetView::layoutEndTexts() { ozn::layoutEndTexts(model_, pv_); }
 void SheetView::applyPaper(int paperRow, bool resetSizes, bool keepPlaces)
 {
     if (paperRow < 0 || paperRow >= kPaperRows) return;
-    if (paperRow != model_.sheet.paperIndex) clearFramePositions(model_.sheet);
-    model_.sheet.paperIndex = paperRow;
-    const Dimensions d = effectiveDimensions(model_.paperTable[paperRow]);
-    pv_.W = d.widthMm;
-    pv_.H = d.heightMm;
-    if (pv_.W < pv_.H) pv_.simpleWrapping = false;
-    pv_.ratios = ratiosOfRow(model_.ratios, paperRow);
-    if (resetSizes) frameSizesForPaper(model_, paperRow, model_.basic.omotegakiSizeFactorIndex);
-    fitPreview(pv_, pv_.areaWidth, pv_.areaHeight);
-    layoutAllFrames();
-    if (!keepPlaces) placeFrames();
-    showPictures();
-    fitPastedImage(pv_, model_.sheet);
-    layGuides(pv_, options_.centreLines);
+    ozn::applyPaper(model_, pv_, res_, env_, paperRow, resetSizes, keepPlaces, options_.centreLines);
+    if (options_.devicePixelRatio > 1.0) {
+        // The engine composed the frames at one pixel per screen pixel; again, densely.
+        layoutAllFrames();
+        if (!keepPlaces) placeFrames();
+    }
 }
 
 bool SheetView::setSimpleWrapping(bool on)

@@ -445,3 +445,36 @@ TEST(DropDispatch, FirstFileDecides)
 
 } // namespace
 } // namespace ozn::test
+
+namespace ozn::test {
+namespace {
+
+TEST_F(EditorWindowTest, PaperRegistryDropsProfilesOfResizedPapers)
+{
+    for (PaperSize &p : model.paperTable) p.printerProfile = QStringLiteral("profile");
+    window->hooks().paperRegistry = [this] {
+        model.paperTable[2].widthMm = QStringLiteral("300");
+        model.paperTable[5].heightMm = QStringLiteral("250");
+        model.paperTable[7].name = QStringLiteral("美濃");
+        model.paperTable[7].baseFontPt = QStringLiteral("60");
+    };
+    window->settingsMenu()->actions()[0]->trigger();
+    for (int row = 0; row < kPaperRows; ++row)
+        EXPECT_EQ(model.paperTable[row].printerProfile.isEmpty(), row == 2 || row == 5) << row;
+    // The list is refilled and the paper in use applied again.
+    EXPECT_EQ(window->paperCombo()->itemText(7), QStringLiteral("美濃"));
+    EXPECT_EQ(window->sheetView().preview().W, 300);
+}
+
+TEST_F(EditorWindowTest, InscriptionRegistryKeepsTheBoxText)
+{
+    window->inscriptionEdit()->setText(QStringLiteral("自由な表書き"));
+    window->hooks().inscriptionRegistry = [this] { model.omotegakiTable[0].text = QStringLiteral("御祝い"); };
+    window->settingsMenu()->actions()[1]->trigger();
+    EXPECT_EQ(window->inscriptionCombo()->itemText(0), QStringLiteral("御祝い"));
+    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("自由な表書き"));
+    EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("自由な表書き"));
+}
+
+} // namespace
+} // namespace ozn::test
