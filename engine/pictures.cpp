@@ -5,6 +5,7 @@
 #include "engine/surface.h"
 
 #include <QFileInfo>
+#include <cmath>
 
 namespace ozn {
 
@@ -32,6 +33,22 @@ QImage EngineResources::picture(const QString &path) const
     Cached c{modified, size, loadPicture(path)};
     cache_.insert(path, c);
     return c.image;
+}
+
+QImage EngineResources::pictureCut(const QString &path, const QRect &pixels) const
+{
+    const QImage whole = picture(path);
+    if (whole.isNull()) return whole;
+    const QRect r = pixels.intersected(whole.rect());
+    if (r.isEmpty()) return QImage();
+    if (r == whole.rect()) return whole;
+    auto it = cache_.find(path);
+    const QString key = QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    auto cut = it->cuts.constFind(key);
+    if (cut != it->cuts.constEnd()) return *cut;
+    const QImage part = whole.copy(r);
+    it->cuts.insert(key, part);
+    return part;
 }
 
 int pictureNumber(MizuhikiKind kind, bool tanzaku) { return tanzaku ? kind + 10 : kind; }
@@ -132,19 +149,36 @@ void drawWrappingPaper(Surface &target, const EngineResources &res, MizuhikiKind
     target.Line(x, y, x + SW / 2, y + SW / 2, kWhite, LineMode::FilledBox);
 }
 
+namespace {
+
+// Draws a full-width band (top and height in the picture's millimetres) of a picture file,
+// cut to whole pixels once, stretched onto the destination.
+void paintBand(Surface &target, const EngineResources &res, const QString &path, double bandTop,
+               double bandHeight, double x1, double y1, double w1, double h1)
+{
+    const QImage whole = res.picture(path);
+    const int top = static_cast<int>(std::lround(bandTop * kPixelsPerMm));
+    const int bottom = static_cast<int>(std::lround((bandTop + bandHeight) * kPixelsPerMm));
+    const QImage band = res.pictureCut(path, QRect(0, top, whole.width(), std::max(1, bottom - top)));
+    target.PaintPicture(band, x1, y1, w1, h1);
+}
+
+} // namespace
+
 void drawMizuhiki(Surface &target, const Preview &pv, const EngineResources &res, MizuhikiKind kind,
                   double x0, double y0)
 {
     const double W = pv.W, H = pv.H;
     const bool tanzaku = pv.isTanzaku();
-    const QImage pic = res.picture(pageMizuhikiPath(res, kind, tanzaku));
+    const QString path = pageMizuhikiPath(res, kind, tanzaku);
+    const QImage pic = res.picture(path);
     if (pic.isNull()) return;
-    const double pw = mmWidth(pic), ph = mmHeight(pic);
+    const double ph = mmHeight(pic);
     if (H < W) {
         if (!pv.simpleWrapping) {
             // The stretched 4 mm strips carry the cords out to both edges; the square the knot.
-            target.PaintPicture(pic, x0, y0, H, W / 2, 0, 0, pw, 4);
-            target.PaintPicture(pic, x0, y0 + W / 2, H, W / 2, 0, ph - 4, pw, 4);
+            paintBand(target, res, path, 0, 4, x0, y0, H, W / 2);
+            paintBand(target, res, path, ph - 4, 4, x0, y0 + W / 2, H, W / 2);
             target.PaintPicture(pic, x0, y0 + (W - H) / 2, H, H);
         } else {
             const double x = x0 + H / 4, y = y0 + (W - H / 2) / 2;
@@ -153,12 +187,12 @@ void drawMizuhiki(Surface &target, const Preview &pv, const EngineResources &res
         }
     } else if (!tanzaku) {
         const double band = H > 1.7 * W ? ph / 1.7 : ph * W / H;
-        target.PaintPicture(pic, x0, y0, H, W, 0, (ph - band) / 2, pw, band);
+        paintBand(target, res, path, (ph - band) / 2, band, x0, y0, H, W);
     } else if (H > 4 * W) {
         target.PaintPicture(pic, x0, y0, H, W);
     } else {
         const double band = ph * 3 * W / H;
-        target.PaintPicture(pic, x0, y0, H, W, 0, (ph - band) / 2, pw, band);
+        paintBand(target, res, path, (ph - band) / 2, band, x0, y0, H, W);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 namespace ozn {
@@ -24,12 +25,16 @@ struct EngineResources {
     // A picture file, loaded once and kept while the file is unchanged; a null image when
     // it is missing or unreadable.
     QImage picture(const QString &path) const;
+    // A part of a picture file (pixels), cut once and kept with the picture: the same part
+    // drawn on every tag and page is then one image to a PDF or printer job.
+    QImage pictureCut(const QString &path, const QRect &pixels) const;
 
 private:
     struct Cached {
         QDateTime modified;
         qint64 size = -1;
         QImage image;
+        QHash<QString, QImage> cuts;
     };
     mutable QHash<QString, Cached> cache_;
 };
