@@ -238,6 +238,14 @@ QStringList variantTable(const QString &variantsPath, const QString &mappingsPat
         }
     }
 
+    // The Windows code page's compatibility kanji (塚, 神, 﨑 ...) are shapes of the unified
+    // ones they decompose to.
+    for (uint cp = 0xF900; cp <= 0xFAFF; ++cp) {
+        const QString unified = charOf(cp).normalized(QString::NormalizationForm_D);
+        if (unified.size() == 1 && unified != charOf(cp))
+            sure.emplace_back(cp, unified.at(0).unicode());
+    }
+
     const auto standard = [&](uint cp) { return joyo.contains(cp) || jinmeiyo.contains(cp); };
     Groups groups;
     for (const auto &[a, b] : sure)

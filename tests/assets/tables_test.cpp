@@ -136,7 +136,8 @@ TEST(VariantTable, FamilyNameCharactersOfferTheirVariants)
     const Case cases[] = {
         {u"高", u"高髙"}, {u"髙", u"高髙"}, {u"沢", u"沢澤"}, {u"辺", u"辺邊邉"}, {u"斉", u"斉斎齋齊"},
         {u"浜", u"浜濱"}, {u"島", u"島嶋嶌"}, {u"崎", u"崎﨑"}, {u"国", u"国國"}, {u"桜", u"桜櫻"},
-        {u"竜", u"竜龍"}, {u"広", u"広廣"},
+        {u"竜", u"竜龍"}, {u"広", u"広廣"}, {u"豊", u"豊豐"}, {u"籠", u"籠篭"}, {u"神", u"神\uFA19"},
+        {u"塚", u"塚\uFA10"},
     };
     for (const Case &c : cases) {
         const QString line = variantsOf(QString::fromUtf16(c.character).at(0));
