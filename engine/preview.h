@@ -90,8 +90,9 @@ struct Preview {
     std::array<GuideLine, 3> guides;
     bool guidesVisible = false;
 
-    // False until the main window is first shown during an ordinary start; end texts
-    // are not laid out before that.
+    // False until the main window is first shown during an ordinary start (one without
+    // command-line arguments); end texts are not laid out before that. A batch start leaves
+    // it true.
     bool windowShown = true;
 
     // The sheet in use is a tanzaku (H >= 3 W), as isTanzaku says of its paper row.

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrinter>
 #include <cstdio>
 
 using namespace ozn;
@@ -95,8 +96,11 @@ int main(int argc, char **argv)
     const QCommandLineOption area("area", "preview area in units", "WxH", "400x300");
     const QCommandLineOption folder("program-folder", "where the pictures are", "dir", QStringLiteral(OZN_STAGE_DIR));
     const QCommandLineOption out("out", "output prefix", "prefix", "sheet");
+    const QCommandLineOption pdf("pdf", "also print to this PDF file (Qt's own PDF output)", "file");
+    const QCommandLineOption printerName("printer", "also print on this printer (a CUPS queue)", "name");
+    const QCommandLineOption copies("copies", "copies (repeated pages)", "n");
     cl.addOptions({paper, kind, frame, face, size, layout, tag, end, endSize, horizontal, simple, tags, noMizuhiki,
-                   guides, area, folder, out});
+                   guides, area, folder, out, pdf, printerName, copies});
     cl.process(app);
 
     Model m = defaultModel();
@@ -149,6 +153,10 @@ int main(int argc, char **argv)
         m.print.tagCount = cl.value(tags);
     }
     m.print.printMizuhiki = !cl.isSet(noMizuhiki);
+    if (cl.isSet(copies)) {
+        m.print.copies = cl.value(copies);
+        m.print.copiesByRepeat = true;
+    }
     applyPaper(m, pv, res, env, row, false, false, cl.isSet(guides));
 
     const QString prefix = cl.value(out);
@@ -164,5 +172,18 @@ int main(int argc, char **argv)
                     qPrintable(m.sheet.frames[i].text.left(12).replace("\r\n", "/")));
     }
     std::printf("wrote %s-preview.png and %s-page.png\n", qPrintable(prefix), qPrintable(prefix));
+    if (cl.isSet(pdf) || cl.isSet(printerName)) {
+        QPrinter printer(QPrinter::HighResolution);
+        if (cl.isSet(printerName)) {
+            printer.setPrinterName(cl.value(printerName));
+        } else {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(cl.value(pdf));
+        }
+        PrinterPage target(printer);
+        const RenderReport pr = renderSheet(target, m, pv, res, env);
+        std::printf("printed %d page(s): paper asked %d, taken %d%s, ax %.1f ay %.1f\n", pr.pages, pr.askedPaperCode,
+                    pr.takenPaperCode, pr.paperFellBack ? " (fell back)" : "", pr.ax, pr.ay);
+    }
     return ok ? 0 : 1;
 }
