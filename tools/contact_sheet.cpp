@@ -1,6 +1,8 @@
 // Developer tool: lays the generated pictures out as the programs use them, so that a
 // person can look at all of them at once.
-//   ozn_contact_sheet <program folder> <out.png>            previews and printed sheets
+//   ozn_contact_sheet <program folder> <out.png>            previews and printed sheets:
+//       per kind, the A4 preview, the A4 print, two tall sheets, the tanzaku preview and
+//       print and the registry sample; last the simple wrapping mode, preview and print
 //   ozn_contact_sheet <program folder> <out.png> kinds 0,3   only those kinds
 //   ozn_contact_sheet <program folder> <out.png> zoom <N>   the printed knot of N.gif, 1:1
 //   ozn_contact_sheet <program folder> <out.png> crop <file> <x> <y> <w> <h>
@@ -131,6 +133,31 @@ QImage wrappingPreview(const QString &folder, int kind, double W, double H, doub
     return out;
 }
 
+// The simple wrapping mode's printed page: the paper cut to cover the page, a white square
+// with the whole mizuhiki picture at half size, turned back upright for viewing.
+QImage wrappingPrinted(const QString &folder, int kind, double W, double H, double k)
+{
+    const QImage paper = load(folder, kind == 3 || kind == 4 || kind == 8 ? "H01" : "H00");
+    const QImage pic = load(folder, QString("%1.gif").arg(kind));
+    const double SW = H * k, SH = W * k;   // the turned page
+    QImage page(int(SW), int(SH), QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    double r = paper.width() / SW;
+    if (SH * r > paper.height())
+        r = paper.height() / SH;
+    p.drawImage(QRectF(0, 0, SW, SH), paper,
+                QRectF((paper.width() - SW * r) / 2, (paper.height() - SH * r) / 2, SW * r, SH * r));
+    p.fillRect(QRectF(SW / 4, (SH - SW / 2) / 2, SW / 2, SW / 2), Qt::white);
+    const QRectF square(H / 4 * k, (W - H / 2) / 2 * k, H / 2 * k, H / 2 * k);
+    p.drawImage(square, pic);
+    p.setPen(Qt::black);
+    p.drawRect(square);
+    p.end();
+    return page.transformed(QTransform().rotate(90));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -181,7 +208,8 @@ int main(int argc, char **argv)
         rows << row;
     }
     QList<QImage> wrap;
-    wrap << wrappingPreview(folder, 0, a4.W, a4.H, k) << wrappingPreview(folder, 3, a4.W, a4.H, k);
+    wrap << wrappingPreview(folder, 0, a4.W, a4.H, k) << wrappingPrinted(folder, 0, a4.W, a4.H, k)
+         << wrappingPreview(folder, 3, a4.W, a4.H, k) << wrappingPrinted(folder, 3, a4.W, a4.H, k);
     rows << wrap;
 
     int width = 0, height = 0;
