@@ -283,3 +283,25 @@ TEST_F(PrintEndToEnd, ThreeRepeatedCopiesAreThreeIdenticalPages)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PrintEndToEnd, QueuePapersComeFromTheDriver)
+{
+    QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+    const PaperCapabilities caps = PaperCapabilities::of(printer);
+    EXPECT_TRUE(caps.restricted);
+    EXPECT_TRUE(caps.takesCode(9));  // A4
+    EXPECT_TRUE(caps.takesCode(8));  // A3
+    EXPECT_TRUE(caps.takesCode(12)); // B4 (JIS)
+    EXPECT_FALSE(caps.takesCode(9999));
+    EXPECT_TRUE(caps.customSizes);
+    EXPECT_TRUE(caps.takesCustom(QSizeF(210, 285)));
+
+    // A PDF file takes every paper.
+    QPrinter file(QPrinter::HighResolution);
+    file.setOutputFormat(QPrinter::PdfFormat);
+    EXPECT_FALSE(PaperCapabilities::of(file).restricted);
+}
+
+} // namespace
