@@ -305,3 +305,55 @@ TEST_F(PrintEndToEnd, QueuePapersComeFromTheDriver)
 }
 
 } // namespace
+
+namespace {
+
+// The pasted picture through the staged rotation tool itself (mode "1,": a quarter turn
+// counter-clockwise), onto the page raster.
+TEST(PastedPictureEndToEnd, TurnedByTheRealToolAndPrintedWhereThePreviewShowsIt)
+{
+    const QString staged = QStringLiteral(OZN_STAGE_DIR) + "/turn";
+    ASSERT_TRUE(QFileInfo(staged).isExecutable()) << "build the turn program first: " << staged.toStdString();
+    QTemporaryDir dir;
+    EngineResources res;
+    res.programFolder = dir.path() + "/prog";
+    res.dataFolder = dir.path() + "/data";
+    res.settingsFolder = dir.path() + "/settings";
+    QDir().mkpath(res.programFolder);
+    QDir().mkpath(res.settingsFolder);
+    ASSERT_TRUE(QFile::link(staged, res.programFolder + "/turn"));
+    Model m = defaultModel();
+    m.print.printMizuhiki = false;
+    m.sheet.frame(FrameSlot::Omotegaki).text.clear();
+    Preview pv;
+    pv.areaWidth = 400;
+    pv.areaHeight = 300;
+    LayoutEnv env;
+    applyPaper(m, pv, res, env, 2, true);
+    // 100 x 50 px: red with a blue left column. Turned counter-clockwise the blue column
+    // becomes the bottom row; on the turned page the sheet's left is page y's far end.
+    QImage pic(100, 50, QImage::Format_RGB32);
+    pic.fill(0xFFFF0000);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 10; ++x) pic.setPixel(x, y, 0xFF0000FF);
+    m.sheet.image.picture = pic;
+    m.sheet.image.scaleTenths = 20;
+    m.sheet.image.imageLeft = 100;
+    m.sheet.image.imageTop = 30;
+    fitPastedImage(pv, m.sheet);
+    PageRaster page;
+    const RenderReport rep = renderSheet(page, m, pv, res, env);
+    ASSERT_TRUE(rep.pastedDrawn);
+    const double f = pv.f;
+    const double x = 30 / f, y = 297 - (100 + pv.pasted.width) / f; // 26.5 x 52.9 mm at scale 2
+    auto px = [&](double xm, double ym) {
+        return page.image().pixel(int(xm * kPixelsPerMm), int(ym * kPixelsPerMm));
+    };
+    EXPECT_TRUE(near(px(x + 13, y + 20), 0xFFFF0000));
+    EXPECT_TRUE(near(px(x + 13, y + 50), 0xFF0000FF)); // the picture's left edge, far along page y
+    EXPECT_TRUE(near(px(x + 13, y + 3), 0xFFFF0000));
+    EXPECT_FALSE(QFile::exists(res.settingsFolder + "/vuvazuv0.bmp"));
+    EXPECT_FALSE(QFile::exists(res.settingsFolder + "/vuvazuv.bmp"));
+}
+
+} // namespace
