@@ -315,6 +315,12 @@ void FrameEditDialog::showEvent(QShowEvent *e)
     text_->moveCursor(QTextCursor::End);
 }
 
+void FrameEditDialog::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) text_->moveCursor(QTextCursor::End);
+}
+
 void FrameEditDialog::cycleColour()
 {
     const InkColours &inks = view_.model().inks;

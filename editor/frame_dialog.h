@@ -62,6 +62,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *) override;
+    void changeEvent(QEvent *) override;
     void resizeEvent(QResizeEvent *) override;
 
 private:

@@ -478,3 +478,55 @@ TEST_F(EditorWindowTest, InscriptionRegistryKeepsTheBoxText)
 
 } // namespace
 } // namespace ozn::test
+
+#include <QMimeData>
+
+namespace ozn::test {
+namespace {
+
+TEST_F(EditorWindowTest, FilesDroppedOnTheSheetReachTheDispatch)
+{
+    QStringList pasted;
+    QPointF at;
+    window->hooks().pastePicture = [&](const QString &p, const QPointF &units) {
+        pasted.append(p);
+        at = units;
+    };
+    PreviewWidget *pv = window->preview();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/写真.jpg"))});
+    const QPointF onName = pv->boxRect(FrameSlot::Name).center();
+    QDropEvent drop(onName, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject *>(pv)->event(&drop); // straight to the widget: no drag is running
+    EXPECT_EQ(pasted, QStringList{QStringLiteral("/tmp/写真.jpg")});
+    EXPECT_NEAR(at.x(), pv->toPaper(onName).x(), 1e-9);
+    // Outside the paper nothing is dropped.
+    QDropEvent outside(QPointF(1, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject *>(pv)->event(&outside);
+    EXPECT_EQ(pasted.size(), 1);
+}
+
+TEST_F(EditorWindowTest, PaperLabelAndInscriptionBoxOpenThePickers)
+{
+    click(window->paperLabel(), QPointF(5, 5));
+    auto *paper = window->findChild<PaperPicker *>();
+    ASSERT_NE(paper, nullptr);
+    EXPECT_TRUE(paper->isVisible());
+    paper->close();
+    QApplication::processEvents();
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), window->inscriptionEdit()->mapToGlobal(QPointF(5, 5)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window->inscriptionEdit(), &dbl);
+    auto *inscription = window->findChild<InscriptionPicker *>();
+    ASSERT_NE(inscription, nullptr);
+    EXPECT_TRUE(inscription->isVisible());
+    inscription->close();
+    QApplication::processEvents();
+    // In the drop-down style the box does not open a picker.
+    window->setListWindowPickers(false);
+    QApplication::sendEvent(window->inscriptionEdit(), &dbl);
+    EXPECT_EQ(window->findChild<InscriptionPicker *>(), nullptr);
+}
+
+} // namespace
+} // namespace ozn::test
