@@ -308,7 +308,8 @@ QRectF previewBoxIn(const QSizeF &frame, const QSize &raster)
 QImage previewPicture(const QImage &raster, const QSize &box, bool preview180)
 {
     if (raster.isNull() || box.isEmpty()) return QImage();
-    QImage scaled = raster.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // A raster transfer: where it shrinks, thin dark strokes survive.
+    QImage scaled = andStretch(raster, box.width(), box.height());
     if (!preview180) scaled = scaled.mirrored(true, true);
     return scaled;
 }

@@ -77,7 +77,8 @@ RenderReport renderSheet(Surface &target, Model &m, Preview &pv, const EngineRes
 // The print dialog's preview: the box with the raster's proportions inside a frame (full
 // width when the raster is wider than tall, else full height), centred.
 QRectF previewBoxIn(const QSizeF &frame, const QSize &raster);
-// The raster scaled into that box, turned by 180 degrees unless preview180 is on.
+// The raster stretched into that box (shrinking combines pixels by AND, as every raster
+// transfer does), turned by 180 degrees unless preview180 is on.
 QImage previewPicture(const QImage &raster, const QSize &box, bool preview180);
 
 // The pasted picture turned a quarter turn counter-clockwise by the rotation tool; a null

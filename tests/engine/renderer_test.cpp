@@ -464,6 +464,13 @@ TEST(PrintPreview, TurnedBy180UnlessAskedNotTo)
     EXPECT_EQ(turned.pixel(0, 0), 0xFFFFFFFFu);
     const QImage asDrawn = previewPicture(raster, QSize(4, 2), true);
     EXPECT_EQ(asDrawn.pixel(0, 0), 0xFF000000u);
+    // Shrunk to a quarter, a one-pixel dark line still shows.
+    QImage page(40, 40, QImage::Format_RGB32);
+    page.fill(0xFFFFFFFF);
+    for (int x = 0; x < 40; ++x) page.setPixel(x, 21, 0xFF000000);
+    const QImage small = previewPicture(page, QSize(10, 10), true);
+    EXPECT_EQ(small.pixel(5, 5), 0xFF000000u);
+    EXPECT_EQ(small.pixel(5, 2), 0xFFFFFFFFu);
 }
 
 } // namespace
