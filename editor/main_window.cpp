@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -415,6 +416,11 @@ void MainWindow::buildMenus()
         if (hooks_.openUrl) hooks_.openUrl(QUrl(kPrivateCharacterPageUrl));
     });
 
+    // A picker's close image shows one item only, for as long as the menu is up.
+    connect(settingsMenu_, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] { restoreSettingsMenu(); });
+    });
+
     mizuhikiMenu_ = new QMenu(this);
     mizuhikiMenu_->setObjectName(QStringLiteral("mizuhikiMenu"));
     for (int pos = 0; pos < kMizuhikiKindCount; ++pos) {
@@ -627,8 +633,7 @@ void MainWindow::settingsButtonReleased(Qt::KeyboardModifiers modifiers)
         exportSettings(model_, ctx);
         return;
     }
-    for (QAction *a : settingsMenu_->actions())
-        if (a != privateSeparator_ && a != privateMenuAction_) a->setVisible(true);
+    restoreSettingsMenu();
     settingsMenu_->popup(tools_[5]->mapToGlobal(QPoint(0, tools_[5]->height())));
 }
 
@@ -863,8 +868,15 @@ void MainWindow::hideSimpleWrapping()
     simpleWrapping_->hide();
 }
 
+void MainWindow::restoreSettingsMenu()
+{
+    for (QAction *a : settingsMenu_->actions())
+        a->setVisible(!privateMenuHidden_ || (a != privateSeparator_ && a != privateMenuAction_));
+}
+
 void MainWindow::hidePrivateCharacterMenu()
 {
+    privateMenuHidden_ = true;
     privateSeparator_->setVisible(false);
     privateMenuAction_->setVisible(false);
 }

@@ -176,6 +176,7 @@ private:
     void setTopmost(bool on);
     double dpiScale() const;
     void showHighlight(QWidget *item);
+    void restoreSettingsMenu();
 
     Model &model_;
     SheetView view_;
@@ -188,6 +189,7 @@ private:
     bool alwaysOnTop_ = false;
     bool topmostNow_ = false;
     bool simpleWrappingHidden_ = false;
+    bool privateMenuHidden_ = false;
     bool shownOnce_ = false;
     int paperModifiers_ = 0;
     bool lastPaperFromPicker_ = false;

@@ -163,11 +163,10 @@ TEST_F(EditorWindowTest, CloseImageClosesOrShowsOneRegistryItem)
     EXPECT_FALSE(actions[0]->isVisible());
     EXPECT_TRUE(actions[1]->isVisible());
     window->settingsMenu()->hide();
-    // The settings button shows every item again.
-    window->settingsButtonReleased(Qt::NoModifier);
+    QApplication::processEvents();
+    // Once the pop-up is gone every item is back.
     EXPECT_TRUE(actions[0]->isVisible());
     EXPECT_TRUE(actions[2]->isVisible());
-    window->settingsMenu()->hide();
 }
 
 TEST_F(EditorWindowTest, PickerClosesWhenItLosesTheFocus)
