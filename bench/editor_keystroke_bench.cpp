@@ -11,10 +11,12 @@ namespace {
 
 const QString kNames[2] = {QStringLiteral("山田太郎"), QStringLiteral("山田太郎様")};
 
+// state.range(0): the screen's device pixel ratio (1 or 2).
 void BM_KeystrokeSheetView(benchmark::State &state)
 {
     ozn::Model model = ozn::defaultModel();
     ozn::SheetView view(model);
+    view.setDevicePixelRatio(double(state.range(0)));
     view.setArea(738 / 3.77953, 640 / 3.77953); // the preview of a 1024 x 720 window
     view.applyPaper(model.sheet.paperIndex, false);
     int i = 0;
@@ -25,7 +27,7 @@ void BM_KeystrokeSheetView(benchmark::State &state)
         benchmark::DoNotOptimize(view.preview().box(ozn::FrameSlot::Name).image.constBits());
     }
 }
-BENCHMARK(BM_KeystrokeSheetView)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_KeystrokeSheetView)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The same through the name box's change handling of the real window.
 void BM_KeystrokeNameBox(benchmark::State &state)
