@@ -530,3 +530,29 @@ TEST_F(EditorWindowTest, PaperLabelAndInscriptionBoxOpenThePickers)
 
 } // namespace
 } // namespace ozn::test
+
+namespace ozn::test {
+namespace {
+
+TEST_F(EditorWindowTest, KeystrokesInTheNameBoxReachTheFrame)
+{
+    QPlainTextEdit *nameBox = window->nameBox();
+    nameBox->setFocus();
+    const QString keys[] = {QStringLiteral("山"), QStringLiteral("田"), QStringLiteral("\r"), QStringLiteral("様")};
+    double oneLine = 0;
+    for (const QString &k : keys) {
+        const int key = k == QStringLiteral("\r") ? Qt::Key_Return : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, k);
+        QApplication::sendEvent(nameBox, &press);
+        if (k == QStringLiteral("田")) {
+            EXPECT_EQ(frame(FrameSlot::Name).text, QStringLiteral("山田"));
+            oneLine = box(FrameSlot::Name).width;
+        }
+    }
+    EXPECT_EQ(frame(FrameSlot::Name).text, QStringLiteral("山田\r\n様"));
+    // The second line widened the box.
+    EXPECT_GT(box(FrameSlot::Name).width, oneLine);
+}
+
+} // namespace
+} // namespace ozn::test
