@@ -30,7 +30,10 @@ QImage EngineResources::picture(const QString &path) const
     const qint64 size = info.size();
     auto it = cache_.find(path);
     if (it != cache_.end() && it->modified == modified && it->size == size) return it->image;
-    Cached c{modified, size, loadPicture(path)};
+    Cached c;
+    c.modified = modified;
+    c.size = size;
+    c.image = loadPicture(path);
     cache_.insert(path, c);
     return c.image;
 }
@@ -49,6 +52,21 @@ QImage EngineResources::pictureCut(const QString &path, const QRect &pixels) con
     const QImage part = whole.copy(r);
     it->cuts.insert(key, part);
     return part;
+}
+
+QImage EngineResources::pictureFitted(const QString &path, const QRect &pixels, const QSize &size) const
+{
+    const QImage part = pictureCut(path, pixels);
+    if (part.isNull() || size.isEmpty() || part.size() == size) return part;
+    auto it = cache_.find(path);
+    const QRect r = pixels.intersected(it->image.rect());
+    const QString key = QStringLiteral("%1,%2,%3,%4>%5x%6")
+                            .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).arg(size.width()).arg(size.height());
+    auto fitted = it->cuts.constFind(key);
+    if (fitted != it->cuts.constEnd()) return *fitted;
+    const QImage scaled = part.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    it->cuts.insert(key, scaled);
+    return scaled;
 }
 
 int pictureNumber(MizuhikiKind kind, bool tanzaku) { return tanzaku ? kind + 10 : kind; }
@@ -152,15 +170,30 @@ void drawWrappingPaper(Surface &target, const EngineResources &res, MizuhikiKind
 namespace {
 
 // Draws a full-width band (top and height in the picture's millimetres) of a picture file,
-// cut to whole pixels once, stretched onto the destination.
+// cut to whole pixels once, stretched onto the destination. A raster gets the band already
+// at its own pixel size; a printer the cut itself, at full resolution.
 void paintBand(Surface &target, const EngineResources &res, const QString &path, double bandTop,
                double bandHeight, double x1, double y1, double w1, double h1)
 {
     const QImage whole = res.picture(path);
     const int top = static_cast<int>(std::lround(bandTop * kPixelsPerMm));
     const int bottom = static_cast<int>(std::lround((bandTop + bandHeight) * kPixelsPerMm));
-    const QImage band = res.pictureCut(path, QRect(0, top, whole.width(), std::max(1, bottom - top)));
+    const QRect cut(0, top, whole.width(), std::max(1, bottom - top));
+    QImage band;
+    if (target.isRaster() && target.kind() != SurfaceKind::CellRaster)
+        band = res.pictureFitted(path, cut,
+                                 QSize(std::max(1, int(std::lround(w1 * kPixelsPerMm))),
+                                       std::max(1, int(std::lround(h1 * kPixelsPerMm)))));
+    else
+        band = res.pictureCut(path, cut);
     target.PaintPicture(band, x1, y1, w1, h1);
+}
+
+void paintWhole(Surface &target, const EngineResources &res, const QString &path, double x1, double y1,
+                double w1, double h1)
+{
+    const QImage whole = res.picture(path);
+    paintBand(target, res, path, 0, whole.height() / kPixelsPerMm, x1, y1, w1, h1);
 }
 
 } // namespace
@@ -179,17 +212,17 @@ void drawMizuhiki(Surface &target, const Preview &pv, const EngineResources &res
             // The stretched 4 mm strips carry the cords out to both edges; the square the knot.
             paintBand(target, res, path, 0, 4, x0, y0, H, W / 2);
             paintBand(target, res, path, ph - 4, 4, x0, y0 + W / 2, H, W / 2);
-            target.PaintPicture(pic, x0, y0 + (W - H) / 2, H, H);
+            paintWhole(target, res, path, x0, y0 + (W - H) / 2, H, H);
         } else {
             const double x = x0 + H / 4, y = y0 + (W - H / 2) / 2;
-            target.PaintPicture(pic, x, y, H / 2, H / 2);
+            paintWhole(target, res, path, x, y, H / 2, H / 2);
             target.Line(x, y, x + H / 2, y + H / 2, 0, LineMode::Box);
         }
     } else if (!tanzaku) {
         const double band = H > 1.7 * W ? ph / 1.7 : ph * W / H;
         paintBand(target, res, path, (ph - band) / 2, band, x0, y0, H, W);
     } else if (H > 4 * W) {
-        target.PaintPicture(pic, x0, y0, H, W);
+        paintWhole(target, res, path, x0, y0, H, W);
     } else {
         const double band = ph * 3 * W / H;
         paintBand(target, res, path, (ph - band) / 2, band, x0, y0, H, W);

@@ -28,6 +28,9 @@ struct EngineResources {
     // A part of a picture file (pixels), cut once and kept with the picture: the same part
     // drawn on every tag and page is then one image to a PDF or printer job.
     QImage pictureCut(const QString &path, const QRect &pixels) const;
+    // A part of a picture file stretched to a pixel size, kept likewise: a page raster then
+    // draws a large picture at its own resolution without scaling it down every time.
+    QImage pictureFitted(const QString &path, const QRect &pixels, const QSize &size) const;
 
 private:
     struct Cached {
