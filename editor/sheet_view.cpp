@@ -68,9 +68,32 @@ void SheetView::relayAll()
     placeFrames();
 }
 
-void SheetView::showPictures() { ozn::showPictures(model_, pv_, res_, model_.sheet.mizuhikiKind); }
+void SheetView::showPictures()
+{
+    ozn::showPictures(model_, pv_, res_, model_.sheet.mizuhikiKind);
+    denseEndTexts();
+}
 
-void SheetView::layoutEndTexts() { ozn::layoutEndTexts(model_, pv_); }
+void SheetView::layoutEndTexts()
+{
+    ozn::layoutEndTexts(model_, pv_);
+    denseEndTexts();
+}
+
+void SheetView::denseEndTexts()
+{
+    const double dpr = options_.devicePixelRatio;
+    if (dpr <= 1.0) return;
+    // Places and sizes stay those of the screen; only the images get the screen's pixels.
+    Preview dense = pv_;
+    dense.f = static_cast<PreviewScale>(pv_.f * dpr);
+    ozn::layoutEndTexts(model_, dense);
+    for (int i = 0; i < 2; ++i) {
+        if (!pv_.endTexts[i].visible || dense.endTexts[i].image.isNull()) continue;
+        pv_.endTexts[i].image = dense.endTexts[i].image;
+        pv_.endTexts[i].image.setDevicePixelRatio(dpr);
+    }
+}
 
 void SheetView::applyPaper(int paperRow, bool resetSizes, bool keepPlaces)
 {
@@ -80,6 +103,7 @@ void SheetView::applyPaper(int paperRow, bool resetSizes, bool keepPlaces)
         // The engine composed the frames at one pixel per screen pixel; again, densely.
         layoutAllFrames();
         if (!keepPlaces) placeFrames();
+        denseEndTexts();
     }
 }
 

@@ -55,6 +55,8 @@ public:
     void storeBoxPlace(FrameSlot slot);
 
 private:
+    void denseEndTexts();
+
     Model &model_;
     SheetViewOptions options_;
     EngineResources res_;

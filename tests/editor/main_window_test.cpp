@@ -556,3 +556,36 @@ TEST_F(EditorWindowTest, KeystrokesInTheNameBoxReachTheFrame)
 
 } // namespace
 } // namespace ozn::test
+
+namespace ozn::test {
+namespace {
+
+TEST(SheetViewDensity, ImagesFollowTheDevicePixelRatio)
+{
+    TempHome home;
+    Model model = defaultModel();
+    model.endTexts[0].enabled = true;
+    model.endTexts[0].text = QStringLiteral("山田商店");
+    model.sheet.frame(FrameSlot::Name).text = QStringLiteral("山田");
+    SheetView plain(model), dense(model);
+    dense.setDevicePixelRatio(2);
+    for (SheetView *v : {&plain, &dense}) {
+        v->setArea(200, 150);
+        v->applyPaper(2, false);
+    }
+    const FrameBox &a = plain.preview().box(FrameSlot::Name);
+    const FrameBox &b = dense.preview().box(FrameSlot::Name);
+    EXPECT_NEAR(a.width, b.width, 1e-3);
+    EXPECT_NEAR(a.height, b.height, 1e-3);
+    EXPECT_NEAR(a.top, b.top, 1e-3);
+    EXPECT_NEAR(b.image.width(), 2 * a.image.width(), 2);
+    EXPECT_EQ(b.image.devicePixelRatio(), 2);
+    const EndTextBox &e1 = plain.preview().endTexts[0];
+    const EndTextBox &e2 = dense.preview().endTexts[0];
+    ASSERT_TRUE(e1.visible && e2.visible);
+    EXPECT_NEAR(e1.left, e2.left, 1e-6);
+    EXPECT_NEAR(e2.image.height(), 2 * e1.image.height(), 2);
+}
+
+} // namespace
+} // namespace ozn::test
