@@ -72,17 +72,7 @@ QImage finishFrameImage(const QImage &frameImage, double L, double T, PreviewSca
         frameImage.format() == QImage::Format_RGB32 ? frameImage : frameImage.convertToFormat(QImage::Format_RGB32);
     // Stretched to w x h (shrinking combines by AND, as andStretch does) and turned a quarter
     // turn clockwise in one pass: stretched column x, row y goes to column (h - 1 - y), row x.
-    auto spans = [](int s, int d) {
-        std::vector<std::pair<int, int>> r(d);
-        for (int i = 0; i < d; ++i) {
-            int a = static_cast<int>(static_cast<long long>(i) * s / d);
-            int b = static_cast<int>(static_cast<long long>(i + 1) * s / d);
-            if (b <= a) b = a + 1;
-            r[i] = {std::min(a, s - 1), std::min(b, s)};
-        }
-        return r;
-    };
-    const auto xs = spans(src.width(), w), ys = spans(src.height(), h);
+    const auto xs = andStretchSpans(src.width(), w), ys = andStretchSpans(src.height(), h);
     const uchar *in = src.constBits();
     const qsizetype inStride = src.bytesPerLine();
     QImage turned(h, w, QImage::Format_RGB32);

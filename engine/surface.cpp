@@ -339,24 +339,25 @@ double PrinterPage::deviceScale() const { return printer_.resolution() / kMmPerI
 
 // ---- Pictures ----
 
+std::vector<std::pair<int, int>> andStretchSpans(int s, int d)
+{
+    std::vector<std::pair<int, int>> r(d);
+    for (int i = 0; i < d; ++i) {
+        int a = static_cast<int>(static_cast<long long>(i) * s / d);
+        int b = static_cast<int>(static_cast<long long>(i + 1) * s / d);
+        if (b <= a) b = a + 1;
+        r[i] = {std::min(a, s - 1), std::min(b, s)};
+    }
+    return r;
+}
+
 QImage andStretch(const QImage &source, int width, int height)
 {
     if (source.isNull() || width <= 0 || height <= 0) return QImage();
     const QImage src = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
     const int sw = src.width(), sh = src.height();
     QImage out(width, height, QImage::Format_RGB32);
-    // Per axis: the run of source pixels each target pixel covers (at least one).
-    auto spans = [](int s, int d) {
-        std::vector<std::pair<int, int>> r(d);
-        for (int i = 0; i < d; ++i) {
-            int a = static_cast<int>(static_cast<long long>(i) * s / d);
-            int b = static_cast<int>(static_cast<long long>(i + 1) * s / d);
-            if (b <= a) b = a + 1;
-            r[i] = {std::min(a, s - 1), std::min(b, s)};
-        }
-        return r;
-    };
-    const auto xs = spans(sw, width), ys = spans(sh, height);
+    const auto xs = andStretchSpans(sw, width), ys = andStretchSpans(sh, height);
     const uchar *srcBits = src.constBits();
     const qsizetype srcStride = src.bytesPerLine();
     uchar *outBits = out.bits();

@@ -11,6 +11,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -200,6 +202,9 @@ private:
 // Stretches a picture to width x height pixels; where it shrinks, the source pixels that
 // fall on one target pixel are combined by a bitwise AND (thin dark strokes survive).
 QImage andStretch(const QImage &source, int width, int height);
+// For one axis of an AND stretch from s to d pixels: the run [first, last) of source
+// pixels each target pixel covers, at least one.
+std::vector<std::pair<int, int>> andStretchSpans(int s, int d);
 // Loads a picture file (BMP, GIF, JPEG, PNG) as an opaque picture; a null image on failure.
 QImage loadPicture(const QString &path);
 

@@ -28,21 +28,21 @@ double factorValue(int index) { return (20 - index) / 10.0; }
 QString factorLabel(int index) { return QString::number(factorValue(index), 'f', 1); }
 
 namespace {
-struct RatioSpec { int first; int count; const char16_t *name; };
-constexpr RatioSpec kRatioSpecs[kRatioEntries] = {
+struct RatioChoices { int first; int count; const char16_t *name; };
+constexpr RatioChoices kRatioChoices[kRatioEntries] = {
     {5, 14, u"中央枠 上下余白"},
     {10, 20, u"中央(小)文字枠"},
     {10, 20, u"お名前文字枠"},
     {0, 11, u"枠間"},
     {5, 14, u"中央枠 中央余白"},
 };
-const RatioSpec &spec(RatioEntry e) { return kRatioSpecs[static_cast<int>(e)]; }
+const RatioChoices &choices(RatioEntry e) { return kRatioChoices[static_cast<int>(e)]; }
 } // namespace
 
-int ratioChoiceCount(RatioEntry e) { return spec(e).count; }
-int ratioPercent(RatioEntry e, int index) { return spec(e).first + index; }
+int ratioChoiceCount(RatioEntry e) { return choices(e).count; }
+int ratioPercent(RatioEntry e, int index) { return choices(e).first + index; }
 QString ratioLabel(RatioEntry e, int index) { return QString::number(ratioPercent(e, index)) + u'%'; }
-QString ratioName(RatioEntry e) { return QString::fromUtf16(spec(e).name); }
+QString ratioName(RatioEntry e) { return QString::fromUtf16(choices(e).name); }
 
 // ---- Registries ----
 
