@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-if [ -x scripts/start-cups.sh ]; then bash scripts/start-cups.sh; fi
+bash scripts/start-cups.sh >/dev/null
 cd build
 ctest --output-on-failure -j"$(nproc)"
