@@ -4,7 +4,9 @@
 #include "glyphtool/glyph_face.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPainterPath>
 #include <QImageWriter>
 #include <QPainter>
 #include <QSaveFile>
@@ -13,6 +15,15 @@
 #include <cmath>
 
 namespace ozn::glyph {
+
+namespace {
+bool hasBoldDesign(const QString &family)
+{
+    for (const QString &style : QFontDatabase::styles(family))
+        if (QFontDatabase::weight(family, style) >= QFont::DemiBold) return true;
+    return false;
+}
+} // namespace
 
 int leftOffsetFor(double pointSize) { return int(std::lround(pointSize * 2.0 / 72.0)); }
 
@@ -44,7 +55,23 @@ QImage drawGlyphCell(const GlyphRequest &request, bool *drawn)
     const double em = request.pointSize * kDotsPerMeter * 0.0254 / 72.0;
     const double baseline = std::min(metrics.ascent(), 0.88 * em);
     const char32_t cp = request.codePoint;
-    painter.drawText(QPointF(leftOffsetFor(request.pointSize), baseline), QString::fromUcs4(&cp, 1));
+    const QString text = QString::fromUcs4(&cp, 1);
+    const QPointF origin(leftOffsetFor(request.pointSize), baseline);
+    if (hasBoldDesign(family)) {
+        painter.drawText(origin, text);
+    } else {
+        // Qt does not embolden these faces; thicken the outline by the stroke ozn's own
+        // text uses for a bold face that has no bold design, so both kinds of cell match.
+        QFont regular = font;
+        regular.setBold(false);
+        QPainterPath path;
+        path.addText(origin, regular, text);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor ink = QColor::fromRgb(request.ink);
+        painter.setBrush(ink);
+        painter.setPen(QPen(ink, em / 24.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(path);
+    }
     painter.end();
     if (drawn) *drawn = true;
     return cell;
