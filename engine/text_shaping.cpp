@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QPainter>
 #include <hb.h>
 #include <cmath>
@@ -206,6 +207,20 @@ const QPainterPath &Font::outline(quint32 glyph)
     return outlines_.insert(glyph, toEm.map(p)).value();
 }
 
+const QRawFont &Font::runFont(double em)
+{
+    const qint64 key = std::llround(em * 4096);
+    auto it = runFonts_.find(key);
+    if (it != runFonts_.end()) return it.value();
+    QRawFont sized;
+    // Only TrueType outlines: the PDF writer subsets 'glyf' fonts and nothing else.
+    if (!fakeBold_ && !fakeItalic_ && raw_.isValid() && !raw_.fontTable("glyf").isEmpty()) {
+        sized = raw_;
+        sized.setPixelSize(em);
+    }
+    return runFonts_.insert(key, sized).value();
+}
+
 size_t Font::MaskKeyHash::operator()(const MaskKey &k) const noexcept
 {
     size_t h = std::hash<quint64>()((quint64(k.glyph) << 32) ^ quint64(k.size64));
@@ -265,16 +280,30 @@ void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, d
         painter.setWorldTransform(base);
         return;
     }
+    const bool onImage = painter.device() && painter.device()->devType() == QInternal::Image;
     painter.setBrush(ink);
     for (const PlacedGlyph &g : line.glyphs) {
         Font *owner = g.font ? g.font : this;
+        const double dx = x + g.x * em, dy = y + g.y * em;
+        // Printer and PDF: a glyph run embeds the face once per job, where an outline
+        // would be written out again for every glyph on every page.
+        if (const QRawFont &sized = owner->runFont(em); sized.isValid() && !onImage) {
+            QGlyphRun run;
+            run.setRawFont(sized);
+            run.setGlyphIndexes({g.glyph});
+            run.setPositions({QPointF()});
+            const QTransform t = g.turned ? QTransform(0, -1, 1, 0, dx, dy) : QTransform::fromTranslate(dx, dy);
+            painter.setWorldTransform(t * base);
+            painter.setPen(ink);
+            painter.drawGlyphRun(QPointF(), run);
+            continue;
+        }
         if (owner->fakeBold_)
             painter.setPen(QPen(ink, kFakeBoldPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         else
             painter.setPen(Qt::NoPen);
         const QPainterPath &path = owner->outline(g.glyph);
         if (path.isEmpty()) continue;
-        const double dx = x + g.x * em, dy = y + g.y * em;
         // Turned a quarter turn counter-clockwise: the outline's y runs along the line.
         const QTransform t = g.turned ? QTransform(0, -em, em, 0, dx, dy) : QTransform(em, 0, 0, em, dx, dy);
         painter.setWorldTransform(t * base);

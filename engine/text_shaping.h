@@ -80,6 +80,11 @@ private:
     };
     const Mask &mask(const MaskKey &key);
     const QPainterPath &outline(quint32 glyph);
+    // The face at a pixel size of one em in the painter's units, for glyph runs on the
+    // printer; invalid where the glyphs must stay outlines (synthesised styles, or an
+    // outline format the PDF writer cannot embed).
+    const QRawFont &runFont(double em);
+    QHash<qint64, QRawFont> runFonts_;
     // Shapes line[from, to) into `out`, placed by the line font's ascent and middle.
     void shapeRun(const QString &line, int from, int to, bool turned, double ascent, double mid, Font *owner,
                   ShapedLine &out);
