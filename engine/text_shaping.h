@@ -1,5 +1,6 @@
 #pragma once
-// Text shaping for every surface: HarfBuzz shapes, QRawFont outlines are filled as paths, so
+// Text shaping for every surface: HarfBuzz shapes; rasters blend cached glyph coverage and
+// printers take the same glyphs as glyph runs (outlines where a face cannot be embedded), so
 // a raster and a PDF or printer page get the same glyphs at the same places.
 //
 // The vertical-writing form ("@" face): full-width characters are shaped top to bottom
