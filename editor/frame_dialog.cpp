@@ -126,7 +126,7 @@ FrameEditDialog::FrameEditDialog(SheetView &view, QWidget *parent) : QDialog(par
 
     tagPanel_ = new QWidget(textArea_);
     tagPanel_->setObjectName(QStringLiteral("tagPanel"));
-    tagLabel_ = new TagLabel(QStringLiteral("＃："), tagPanel_);
+    tagLabel_ = new DoubleClickLabel(QStringLiteral("＃："), tagPanel_);
     tag_ = new QPlainTextEdit(tagPanel_);
     tag_->setObjectName(QStringLiteral("tagBox"));
     tagSize_ = new QScrollBar(Qt::Horizontal, tagPanel_);
@@ -204,7 +204,7 @@ FrameEditDialog::FrameEditDialog(SheetView &view, QWidget *parent) : QDialog(par
         if (loading_ || !isVisible()) return;
         if (!timer_.isActive()) timer_.start(1000);
     });
-    connect(tagLabel_, &TagLabel::doubleClicked, tagSize_, &QWidget::show);
+    connect(tagLabel_, &DoubleClickLabel::doubleClicked, tagSize_, &QWidget::show);
     connect(tagSize_, &QScrollBar::valueChanged, this, [this](int v) { view_.layoutEnv().tagPrintSizePt = v; });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The frame edit dialog "編集": edits one frame of the sheet. There is no OK or Cancel;
 // every change is written into the frame at once and the preview follows.
+#include "editor/double_click_label.h"
 #include "editor/sheet_view.h"
 
 #include <QDialog>
@@ -15,16 +16,6 @@ class QToolButton;
 class QScrollBar;
 
 namespace ozn {
-
-class TagLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void doubleClicked();
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *) override { emit doubleClicked(); }
-};
 
 class FrameEditDialog : public QDialog {
     Q_OBJECT
@@ -54,7 +45,7 @@ public:
     QComboBox *intervalList() const { return interval_; }
     QPlainTextEdit *tagBox() const { return tag_; }
     QWidget *tagPanel() const { return tagPanel_; }
-    TagLabel *tagLabel() const { return tagLabel_; }
+    DoubleClickLabel *tagLabel() const { return tagLabel_; }
     QLabel *messageLine() const { return message_; }
     QScrollBar *tagPrintSize() const { return tagSize_; }
     QTimer &applyTimer() { return timer_; }
@@ -87,7 +78,7 @@ private:
     QComboBox *interval_;
     QPlainTextEdit *text_;
     QWidget *tagPanel_;
-    TagLabel *tagLabel_;
+    DoubleClickLabel *tagLabel_;
     QPlainTextEdit *tag_;
     QLabel *message_;
     QScrollBar *tagSize_;

@@ -16,7 +16,7 @@ SizePanel::SizePanel(SheetView &view, PreviewWidget *preview) : QWidget(preview)
 {
     setObjectName(QStringLiteral("sizePanel"));
     setAutoFillBackground(true);
-    label_ = new SizeLabel(this);
+    label_ = new DoubleClickLabel(this);
     label_->setObjectName(QStringLiteral("sizePanelLabel"));
     label_->setAlignment(Qt::AlignCenter);
     label_->setFrameShape(QFrame::Box);
@@ -37,7 +37,7 @@ SizePanel::SizePanel(SheetView &view, PreviewWidget *preview) : QWidget(preview)
         });
     }
     connect(bar_, &QScrollBar::valueChanged, this, &SizePanel::valueChanged);
-    connect(label_, &SizeLabel::doubleClicked, this, [this] { bar_->setValue(startSize_); });
+    connect(label_, &DoubleClickLabel::doubleClicked, this, [this] { bar_->setValue(startSize_); });
     hide();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The hover size panel over the preview: a size label, a scroll bar that sets the frame's
 // size live, and four arrow buttons that nudge the frame by one preview millimetre.
+#include "editor/double_click_label.h"
 #include "editor/preview_widget.h"
 
 #include <QLabel>
@@ -10,16 +11,6 @@ class QScrollBar;
 class QToolButton;
 
 namespace ozn {
-
-class SizeLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void doubleClicked();
-protected:
-    void mouseDoubleClickEvent(QMouseEvent *) override { emit doubleClicked(); }
-};
 
 class SizePanel : public QWidget {
     Q_OBJECT
@@ -31,7 +22,7 @@ public:
     FrameSlot slot() const { return slot_; }
     int startSize() const { return startSize_; }
     QScrollBar *scrollBar() const { return bar_; }
-    SizeLabel *label() const { return label_; }
+    DoubleClickLabel *label() const { return label_; }
     QToolButton *arrow(int i) const { return arrows_[i]; } // ↑ ↓ ← →
     // Keeps the panel at its frame's box after the boxes moved.
     void follow();
@@ -44,7 +35,7 @@ private:
 
     SheetView &view_;
     PreviewWidget *preview_;
-    SizeLabel *label_;
+    DoubleClickLabel *label_;
     QScrollBar *bar_;
     QToolButton *arrows_[4];
     FrameSlot slot_ = FrameSlot::Name;
