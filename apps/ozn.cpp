@@ -1,11 +1,14 @@
 // Entry point of the sheet editor: start-up in its fixed order, then the main window's
 // event loop. Closing the main window writes the settings file and ends the program.
+#include "documents/document_files.h"
+#include "documents/file_window.h"
 #include "editor/main_window.h"
 #include "platform/prompts.h"
 #include "sheet/model.h"
 #include "sheet/startup.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 using namespace ozn;
 
@@ -24,11 +27,21 @@ int main(int argc, char **argv)
     in.hooks.importCsv = [&window](const QString &path) {
         if (window.hooks().importCsv) window.hooks().importCsv(path);
     };
-    // The start-up document and the batch hand-off are wired here once the document
-    // and batch subsystems provide them (in.hooks.loadStartupDocument, runBatchHandOff).
+    // The start-up document is shown as an opened one is.
+    in.hooks.loadStartupDocument = [&window](const QString &path) {
+        const DocumentEnv env{QFileInfo(path).path(), {}};
+        const LoadOutcome r = FileLoad(window.model(), QFileInfo(path).fileName(), LoadMode::Normal, env);
+        window.showSheet();
+        return r.status == LoadStatus::Loaded;
+    };
+    // The batch hand-off is wired here once the batch subsystem provides it (runBatchHandOff).
 
     const StartupResult started = runStartup(model, in);
     window.setPaths(started.paths);
+    FileWindow files(model, &window);
+    files.setDataFolder(started.paths.dataFolder);
+    window.hooks().openDocument = [&files] { files.run(FileWindow::Role::Open); };
+    window.hooks().saveDocument = [&files] { files.run(FileWindow::Role::Save); };
     // A batch hand-off has printed its records; the program ends without writing settings.
     if (started.endProgram) return 0;
 
