@@ -219,6 +219,13 @@ TEST_F(DocumentFilesTest, NamesBecomeFullWidthAndOverwritingAsks)
     prompts.answer(true);
     EXPECT_EQ(FileSave(model, QStringLiteral("abc"), env).status, SaveStatus::Saved);
     EXPECT_NE(bytes(doc(QStringLiteral("ａｂｃ"))), first);
+
+    // Opening by the name as it was typed finds the full-width document.
+    Model m = defaultModel();
+    const LoadOutcome l = FileLoad(m, QStringLiteral("abc"), LoadMode::Normal, env);
+    EXPECT_EQ(l.status, LoadStatus::Loaded);
+    EXPECT_EQ(l.name, QStringLiteral("ａｂｃ"));
+    EXPECT_EQ(m.sheet.frame(FrameSlot::Name).text, QStringLiteral("二回目"));
 }
 
 TEST_F(DocumentFilesTest, NamesNeverLeaveTheDataFolder)
