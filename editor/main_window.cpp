@@ -527,10 +527,10 @@ void MainWindow::showSheet()
 
 // ---- actions ----
 
-void MainWindow::choosePaper(int row, bool keepPlaces)
+void MainWindow::choosePaper(int row)
 {
     if (row < 0 || row >= kPaperRows) return;
-    view_.applyPaper(row, true, keepPlaces);
+    view_.applyPaper(row, true, keepsPlacement());
     {
         const QSignalBlocker block(paperCombo_);
         paperCombo_->setCurrentIndex(row);
@@ -552,7 +552,7 @@ void MainWindow::choosePaperFromPicker(int row)
         paperCombo_->setCurrentIndex(-1);
     }
     lastPaperFromPicker_ = true;
-    choosePaper(row, paperModifiers_ == 2);
+    choosePaper(row);
 }
 
 void MainWindow::pickInscriptionRow(int row)
@@ -735,7 +735,7 @@ void MainWindow::relayout()
     preview_->setGeometry(px, kBannerHeight, std::max(1, W - px), std::max(1, H - kBannerHeight));
     view_.setDevicePixelRatio(devicePixelRatioF());
     view_.setArea(preview_->width() / kPreviewPixelsPerUnit, preview_->height() / kPreviewPixelsPerUnit);
-    view_.applyPaper(model_.sheet.paperIndex, false);
+    view_.applyPaper(model_.sheet.paperIndex, false, keepsPlacement());
     refreshPaperLabel();
     updatePictureItem();
     if (sizePanel_->isVisible()) sizePanel_->follow();
@@ -882,7 +882,7 @@ bool MainWindow::showPaper(int row)
         paperLabel_->clear();
         return true;
     }
-    view_.applyPaper(row, false);
+    view_.applyPaper(row, false, keepsPlacement());
     refreshPaperLabel();
     preview_->update();
     return true;

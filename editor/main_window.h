@@ -71,7 +71,9 @@ public:
     void setVariantsFound(bool found) { variantsFound_ = found; }
 
     // ---- actions of the window (also what the tests drive) ----
-    void choosePaper(int row, bool keepPlaces = false);
+    // Applies a paper row with frame sizes reset; the frames keep their places while the
+    // last pick was a Ctrl-only one in the paper picker.
+    void choosePaper(int row);
     void choosePaperFromPicker(int row);
     void pickInscriptionRow(int row);
     void runCycleInk();
@@ -156,6 +158,7 @@ private:
     void afterFramesChanged();
     void updatePictureItem();
     void setTopmost(bool on);
+    bool keepsPlacement() const { return lastPaperFromPicker_ && paperModifiers_ == 2; }
     double dpiScale() const;
     void showHighlight(QWidget *item);
     void restoreSettingsMenu();
