@@ -140,6 +140,7 @@ void MainWindow::buildBanner()
     QPalette tp = toolStrip_->palette();
     tp.setColor(QPalette::Window, QColor(248, 244, 230));
     tp.setColor(QPalette::WindowText, Qt::black);
+    tp.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 150)); // items not built yet
     toolStrip_->setPalette(tp);
 
     auto tool = [this](Command id, QStyle::StandardPixmap icon, const char *name) {
