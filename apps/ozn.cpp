@@ -40,8 +40,8 @@ int main(int argc, char **argv)
     window.setPaths(started.paths);
     FileWindow files(model, &window);
     files.setDataFolder(started.paths.dataFolder);
-    window.hooks().openDocument = [&files] { files.run(FileWindow::Role::Open); };
-    window.hooks().saveDocument = [&files] { files.run(FileWindow::Role::Save); };
+    window.provideCommand(Command::OpenDocument, [&files] { files.run(FileWindow::Role::Open); });
+    window.provideCommand(Command::SaveDocument, [&files] { files.run(FileWindow::Role::Save); });
     // A batch hand-off has printed its records; the program ends without writing settings.
     if (started.endProgram) return 0;
 
