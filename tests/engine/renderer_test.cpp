@@ -3,12 +3,16 @@
 #include "engine/geometry.h"
 #include "engine/surface.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace ozn;
 
@@ -421,6 +425,60 @@ TEST_F(RendererTest, PastedPictureGoesThroughTheRotationTool)
     // Both exchange files are gone.
     EXPECT_FALSE(QFile::exists(res.settingsFolder + "/vuvazuv0.bmp"));
     EXPECT_FALSE(QFile::exists(res.settingsFolder + "/vuvazuv.bmp"));
+}
+
+// Counts the key presses that reach it.
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) ++presses;
+        return QObject::event(e);
+    }
+};
+
+TEST_F(RendererTest, WaitForTheRotationToolHandlesNoUserEvent)
+{
+    choosePaper(2);
+    m.print.printMizuhiki = false;
+    QImage pic(100, 50, QImage::Format_RGB32);
+    pic.fill(kRed);
+    const QString turnedFixture = dir.path() + "/turned.bmp";
+    ASSERT_TRUE(pic.transformed(QTransform().rotate(-90)).save(turnedFixture, "BMP"));
+    // A slow tool: it answers after 0.8 s.
+    QFile script(res.programFolder + "/turn");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "p=\"${1#1,}\"\n"
+                                "sleep 0.8\n"
+                                "cp '%1' \"$(dirname \"$p\")/vuvazuv.bmp\"\n")
+                     .arg(turnedFixture)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m.sheet.image.picture = pic;
+    m.sheet.image.scaleTenths = 10;
+    m.sheet.image.imageLeft = 100;
+    m.sheet.image.imageTop = 20;
+    fitPastedImage(pv, m.sheet);
+
+    // A key press arrives while the renderer waits for the tool.
+    KeyCounter receiver;
+    std::atomic<bool> posted{false};
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        posted = true;
+    });
+    PageRaster page;
+    const RenderReport rep = renderSheet(page, m, pv, res, env);
+    typist.join();
+    ASSERT_TRUE(rep.pastedDrawn);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(receiver.presses, 0) << "a user event was handled while the page was being drawn";
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_EQ(receiver.presses, 1);
 }
 
 TEST_F(RendererTest, PastedPictureLeftOutWhenTheToolDoesNotAnswer)
