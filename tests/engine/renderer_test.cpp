@@ -381,6 +381,30 @@ TEST_F(RendererTest, LandscapeStripStaysOnThePaper)
     EXPECT_EQ(rep.tagOriginsY.front(), -3 + rep.ay + 5);
 }
 
+TEST_F(RendererTest, PrinterStillHoldingAnotherUserPageFallsBackWhenTheSizeIsRefused)
+{
+    // The printer holds a user-defined page from an earlier job; this job's size is refused,
+    // so nothing is asked and the read-back must not take the old page for this one.
+    choosePaper(12);
+    m.print.multiTag = true;
+    m.print.tagCount = "5";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath("held.pdf"));
+    printer.setPageSize(QPageSize(QSizeF(90, 175), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    PaperCapabilities caps;
+    caps.restricted = true;
+    caps.customSizes = true;
+    caps.maxCustomMm = QSizeF(200, 200); // 210 x 285 is too wide for it
+    caps.codes = {8, 9};
+    PrinterPage page(printer);
+    const RenderReport rep = renderSheet(page, m, pv, res, env, &caps);
+    EXPECT_EQ(rep.askedPaperCode, 256);
+    EXPECT_TRUE(rep.paperFellBack);
+    EXPECT_EQ(rep.takenPaperCode, 9);
+    EXPECT_EQ(printer.pageLayout().pageSize().windowsId(), 9);
+}
+
 TEST_F(RendererTest, PastedPictureGoesThroughTheRotationTool)
 {
     choosePaper(2);

@@ -97,14 +97,18 @@ protected:
         for (const QString &f : made) QFile::remove(f);
     }
 
-    // Prints the current sheet on the queue; returns the PDF it produced.
-    QString print()
+    // Prints the current sheet on the queue (on a fresh printer unless one is given);
+    // returns the PDF it produced.
+    QString print(QPrinter *reuse = nullptr)
     {
         const QString title = QStringLiteral("oznE2E%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
-        QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+        QPrinter fresh(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+        QPrinter &printer = reuse ? *reuse : fresh;
         printer.setDocName(title);
-        PrinterPage page(printer);
-        report = renderSheet(page, m, pv, res, env);
+        {
+            PrinterPage page(printer);
+            report = renderSheet(page, m, pv, res, env);
+        }
         // cups-pdf names the file after the job title; wait until it is complete.
         QDeadlineTimer deadline(90000);
         QString found;
@@ -259,6 +263,59 @@ TEST_F(PrintEndToEnd, TanzakuStripOfFiveArrivesOn210By285WithSixCutMarks)
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(marks[i], want[i], 0.5) << i;
     // 15 mm long: nothing at 190 mm on those rows.
     for (double y : want) EXPECT_GE(qGray(pixelAt(img, 190, y)), 220) << y;
+}
+
+// The paper the queue holds is read back by its size. A user-defined size the queue refuses
+// (below its smallest page) must not pass for taken just because the printer still holds
+// some other user-defined page from the job before: it falls back to A4.
+TEST_F(PrintEndToEnd, RefusedUserDefinedSizeFallsBackToA4EvenAfterAnotherUserDefinedPage)
+{
+    QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+    applyPaper(m, pv, res, env, 10, true); // 熨斗袋(小): a user-defined 175 x 90 page
+    const QString first = print(&printer);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_EQ(report.takenPaperCode, 256);
+
+    // A row of 12 x 11 mm: smaller than the 12.7 mm the queue's driver takes.
+    m.paperTable[13].heightMm = "11";
+    m.paperTable[13].widthMm = "12";
+    m.print.printMizuhiki = true;
+    applyPaper(m, pv, res, env, 13, true);
+    const QString second = print(&printer);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(report.askedPaperCode, 256);
+    EXPECT_TRUE(report.paperFellBack);
+    EXPECT_EQ(report.takenPaperCode, 9);
+    const QList<QImage> imgs = pages(second);
+    ASSERT_EQ(imgs.size(), 1);
+    EXPECT_NEAR(imgs.first().width(), 210 * kPxPerMm, 2);
+    EXPECT_NEAR(imgs.first().height(), 297 * kPxPerMm, 2);
+    // The little sheet's mizuhiki is on it.
+    int green = 0;
+    for (int y = 0; y < int(30 * kPxPerMm); ++y)
+        for (int x = 0; x < int(30 * kPxPerMm); ++x) green += near(imgs.first().pixel(x, y), kGreen);
+    EXPECT_GT(green, 20);
+}
+
+// A user-defined size that happens to equal a standard paper (105 x 148 is A6) is still the
+// size that was asked for: taken, not replaced by A4.
+TEST_F(PrintEndToEnd, UserDefinedSizeEqualToAStandardPaperIsTaken)
+{
+    m.paperTable[13].heightMm = "105";
+    m.paperTable[13].widthMm = "148";
+    applyPaper(m, pv, res, env, 13, true);
+    alignOnPaper(QPageSize(QSizeF(105, 148), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    const QString pdf = print();
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(report.askedPaperCode, 256);
+    EXPECT_EQ(report.takenPaperCode, 256);
+    EXPECT_FALSE(report.paperFellBack);
+    const QList<QImage> imgs = pages(pdf);
+    ASSERT_EQ(imgs.size(), 1);
+    EXPECT_NEAR(imgs.first().width(), 105 * kPxPerMm, 2);
+    EXPECT_NEAR(imgs.first().height(), 148 * kPxPerMm, 2);
+    // The sheet's mizuhiki square (105 mm, in the middle of the 148 mm) is on the page.
+    EXPECT_TRUE(near(pixelAt(imgs.first(), 52, 74), kGreen));
 }
 
 TEST_F(PrintEndToEnd, ThreeRepeatedCopiesAreThreeIdenticalPages)
