@@ -135,12 +135,17 @@ struct Origin {
 int setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const StripLayout &strip, int W,
                  const PaperCapabilities &caps, RenderReport &rep)
 {
-    // Copies
-    const int copies = std::max(1, static_cast<int>(roundHalfEven(entryValue(o.copies))));
+    // Copies. No copies (0, a negative number or no number at all) means no page: the
+    // printer cannot be asked for none, so nothing is drawn and no job is sent.
+    const double wanted = roundHalfEven(entryValue(o.copies));
+    const int copies = wanted < 1 ? 0 : wanted > 9999 ? 9999 : static_cast<int>(wanted);
     int repeat = 1;
     if (o.copiesByRepeat) {
         repeat = copies;
         page.setCopies(1);
+    } else if (copies < 1) {
+        repeat = 0;
+        rep.printerCopies = 0;
     } else {
         page.setCopies(copies);
         rep.printerCopies = copies;
@@ -249,6 +254,9 @@ RenderReport renderSheet(Surface &target, Model &m, Preview &pv, const EngineRes
         raster->BackColor = kWhite;
         raster->Clear();
     }
+
+    // No copies: the printer is set up but no page is drawn and no job is sent.
+    if (repeat < 1) return rep;
 
     // The rotation tool is asked once; every tag and copy prints the same picture.
     QImage turned;

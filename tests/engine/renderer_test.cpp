@@ -381,6 +381,45 @@ TEST_F(RendererTest, LandscapeStripStaysOnThePaper)
     EXPECT_EQ(rep.tagOriginsY.front(), -3 + rep.ay + 5);
 }
 
+TEST_F(RendererTest, NoCopiesDrawNoPageAndSendNoJob)
+{
+    choosePaper(2);
+    m.sheet.frame(FrameSlot::Name).text = "山田";
+    struct Case {
+        const char *copies;
+        int pages;
+    };
+    const Case cases[] = {{"0", 0}, {"０", 0}, {"-2", 0}, {"abc", 0}, {"0.4", 0}, {"0.6", 1}, {"2", 2}};
+    int n = 0;
+    for (const bool byRepeat : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.copies) + (byRepeat ? " repeated" : " by the printer"));
+            m.print.copies = QString::fromUtf8(c.copies);
+            m.print.copiesByRepeat = byRepeat;
+            const QString path = pdfPath("copies") + QString::number(++n) + ".pdf";
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            RenderReport rep;
+            {
+                PrinterPage page(printer);
+                rep = renderSheet(page, m, pv, res, env);
+            }
+            if (c.pages == 0) {
+                EXPECT_EQ(rep.pages, 0);
+                EXPECT_FALSE(QFile::exists(path)) << "a job was sent";
+            } else if (byRepeat) {
+                EXPECT_EQ(rep.pages, c.pages);
+                EXPECT_EQ(pdfPageCount(path), c.pages);
+            } else {
+                EXPECT_EQ(rep.pages, 1);
+                EXPECT_EQ(rep.printerCopies, c.pages);
+                EXPECT_EQ(printer.copyCount(), c.pages);
+            }
+        }
+    }
+}
+
 TEST_F(RendererTest, PrinterStillHoldingAnotherUserPageFallsBackWhenTheSizeIsRefused)
 {
     // The printer holds a user-defined page from an earlier job; this job's size is refused,

@@ -127,6 +127,15 @@ protected:
         return found;
     }
 
+    // Every job the queue has ever had, finished or not.
+    static QByteArray allJobs()
+    {
+        QProcess p;
+        p.start("lpstat", {"-W", "all", "-o", kQueue});
+        p.waitForFinished(10000);
+        return p.readAllStandardOutput();
+    }
+
     static bool jobsDone()
     {
         QProcess p;
@@ -316,6 +325,35 @@ TEST_F(PrintEndToEnd, UserDefinedSizeEqualToAStandardPaperIsTaken)
     EXPECT_NEAR(imgs.first().height(), 148 * kPxPerMm, 2);
     // The sheet's mizuhiki square (105 mm, in the middle of the 148 mm) is on the page.
     EXPECT_TRUE(near(pixelAt(imgs.first(), 52, 74), kGreen));
+}
+
+// "0" copies: nothing reaches the queue, whether copies are repeated pages or asked of the
+// printer; "1" prints one page.
+TEST_F(PrintEndToEnd, ZeroCopiesSendNoJob)
+{
+    applyPaper(m, pv, res, env, 2, true);
+    m.sheet.frame(FrameSlot::Name).text = "山田";
+    for (const bool byRepeat : {true, false}) {
+        SCOPED_TRACE(byRepeat ? "repeated pages" : "printer copies");
+        m.print.copiesByRepeat = byRepeat;
+        m.print.copies = "0";
+        const QByteArray before = allJobs();
+        const QString title = QStringLiteral("oznE2Ezero%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+        {
+            QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+            printer.setDocName(title);
+            PrinterPage page(printer);
+            report = renderSheet(page, m, pv, res, env);
+        }
+        EXPECT_EQ(report.pages, 0);
+        EXPECT_EQ(allJobs(), before);
+        QThread::msleep(1500);
+        EXPECT_TRUE(QDir(out).entryList({title + "*"}, QDir::Files).isEmpty());
+    }
+    m.print.copies = "1";
+    const QString pdf = print();
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(pages(pdf).size(), 1);
 }
 
 TEST_F(PrintEndToEnd, ThreeRepeatedCopiesAreThreeIdenticalPages)
