@@ -164,11 +164,12 @@ int setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const Strip
         if (code != 256) {
             if (caps.takesCode(code)) page.setPaperCode(code);
         } else {
-            // The paper is H x P whichever way it is fed; landscape only turns it.
-            const QSizeF mm(H, P);
+            // Landscape turns the paper under the page, so the paper is given the other way
+            // round (P wide, H high) and the page to draw on is again H wide and P long.
+            const QSizeF mm = rep.orientation == 2 ? QSizeF(P, H) : QSizeF(H, P);
             if (caps.takesCustom(mm))
-                page.setUserPaperTwips(static_cast<int>(roundHalfEven(H * kTwipsPerMm)),
-                                       static_cast<int>(roundHalfEven(P * kTwipsPerMm)));
+                page.setUserPaperTwips(static_cast<int>(roundHalfEven(mm.width() * kTwipsPerMm)),
+                                       static_cast<int>(roundHalfEven(mm.height() * kTwipsPerMm)));
         }
         if (rep.orientation == 2) {
             const double printable = page.ScaleHeight();

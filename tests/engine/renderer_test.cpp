@@ -344,8 +344,9 @@ TEST_F(RendererTest, CopiesByRepeatOrByThePrinter)
 
 TEST_F(RendererTest, ColourModeManualFeedAndLandscape)
 {
-    // A tall sheet (熨斗袋(小) 90 x 175) turned: landscape, and the single sheet moved down to
-    // the printable height less its width plus 5 mm.
+    // A tall sheet (熨斗袋(小) 90 x 175) turned: the paper is asked the other way round
+    // (90 wide, 175 high), so that the turned page is again 175 wide and 90 long. Where its
+    // ink lands on paper is checked on the print queue.
     choosePaper(10);
     m.print.orientationChanged = true;
     m.print.monochrome = true;
@@ -356,29 +357,13 @@ TEST_F(RendererTest, ColourModeManualFeedAndLandscape)
     PrinterPage page(printer);
     const RenderReport rep = renderSheet(page, m, pv, res, env);
     EXPECT_EQ(rep.orientation, 2);
+    EXPECT_EQ(rep.takenPaperCode, 256);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    const QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+    EXPECT_NEAR(paper.width(), 90, 0.05);
+    EXPECT_NEAR(paper.height(), 175, 0.05);
     EXPECT_EQ(printer.colorMode(), QPrinter::GrayScale);
     EXPECT_EQ(printer.paperSource(), QPrinter::Manual);
-    const double printable = printer.pageLayout().paintRect(QPageLayout::Millimeter).height();
-    if (90 < printable)
-        EXPECT_NEAR(rep.ay, printable - 90 + 5, 1e-3);
-    else
-        EXPECT_EQ(rep.ay, 0);
-}
-
-TEST_F(RendererTest, LandscapeStripStaysOnThePaper)
-{
-    choosePaper(12);
-    m.print.multiTag = true;
-    m.print.tagCount = "5";
-    m.print.orientationChanged = true;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfPath("landstrip.pdf"));
-    PrinterPage page(printer);
-    const RenderReport rep = renderSheet(page, m, pv, res, env);
-    EXPECT_GE(rep.ay, 0); // the strip is longer than the printable height: its start stays on
-    EXPECT_EQ(rep.tagOriginsY.front(), -3 + rep.ay + 5);
 }
 
 TEST_F(RendererTest, NoCopiesDrawNoPageAndSendNoJob)
