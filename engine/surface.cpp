@@ -277,7 +277,7 @@ QPageSize::PageSizeId idForCode(int code)
 
 void PrinterPage::setPaperCode(int code)
 {
-    userPaperCode_ = 0;
+    userPaperMm_ = QSizeF();
     const QPageSize::PageSizeId id = idForCode(code);
     if (id == QPageSize::Custom) return;
     printer_.setPageSize(QPageSize(id));
@@ -286,14 +286,21 @@ void PrinterPage::setPaperCode(int code)
 void PrinterPage::setUserPaperTwips(int widthTwips, int heightTwips)
 {
     const QSizeF mm(widthTwips / kTwipsPerMm, heightTwips / kTwipsPerMm);
-    if (printer_.setPageSize(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch)))
-        userPaperCode_ = 256;
+    userPaperMm_ = mm;
+    printer_.setPageSize(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
 }
 
 int PrinterPage::paperCode() const
 {
+    // What the printer holds, not what was asked: a user-defined size counts as taken only
+    // when the page now has that size (a size the printer refused leaves the old page).
     const QPageSize size = printer_.pageLayout().pageSize();
-    if (size.id() == QPageSize::Custom) return userPaperCode_ ? userPaperCode_ : 256;
+    if (userPaperMm_.isValid()) {
+        const QSizeF now = size.size(QPageSize::Millimeter);
+        if (std::abs(now.width() - userPaperMm_.width()) < 0.5 && std::abs(now.height() - userPaperMm_.height()) < 0.5)
+            return 256;
+    }
+    if (!size.isValid() || size.id() == QPageSize::Custom) return 0; // some other user-defined page
     return size.windowsId();
 }
 

@@ -8,6 +8,7 @@
 #include "sheet/model.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -179,6 +180,8 @@ public:
     void setPaperCode(int code);
     // A user-defined paper (code 256) in whole twips.
     void setUserPaperTwips(int widthTwips, int heightTwips);
+    // The code of the paper the printer now holds: 256 only when it holds the user-defined
+    // size last asked for, 0 for any other page without a standard code.
     int paperCode() const;
     void setOrientation(int orientation); // 1 portrait, 2 landscape
     void setManualFeed(bool manual);
@@ -196,7 +199,7 @@ protected:
 private:
     QPrinter &printer_;
     std::unique_ptr<QPainter> painter_;
-    int userPaperCode_ = 0;
+    QSizeF userPaperMm_; // the user-defined size last asked for; invalid after a paper code
 };
 
 // Stretches a picture to width x height pixels; where it shrinks, the source pixels that
