@@ -112,8 +112,9 @@ void readColour(LineReader &r, Colour *target)
     QString line;
     if (!r.next(&line)) return;
     long long v = 0;
-    // A colour is 0x00BBGGRR; anything else is no colour of ours.
-    if (numberIn(line, 0, 0xFFFFFF, &v, true)) *target = static_cast<Colour>(v);
+    // Any 32-bit integer is a colour; only its low 24 bits (0x00BBGGRR) are drawn, so the
+    // model keeps just those and every drawing of it agrees.
+    if (numberIn(line, INT32_MIN, INT32_MAX, &v, true)) *target = static_cast<Colour>(v) & 0xFFFFFF;
     else r.fail();
 }
 
