@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <functional>
+#include <type_traits>
+#include <variant>
 #include <gtest/gtest.h>
 
 using namespace ozn;
@@ -369,4 +371,85 @@ TEST_F(SettingsFixture, EachCheckBoxAndRatioLineBelongsToItsOwnField)
         (c.read ? c.read : c.edit)(want);
         expectSameSettings(read, want, name);
     }
+}
+
+// The one layout table: a row per line in file order, and the line constants other
+// programs use land on the fields they name.
+TEST(SettingsLayout, RowsFollowTheLineConstants)
+{
+    namespace L = settings_line;
+    const std::vector<SettingsLine> &layout = settingsLayout();
+    ASSERT_EQ(layout.size(), std::size_t(kSettingsLineCount));
+    for (std::size_t i = 0; i < layout.size(); ++i) EXPECT_EQ(layout[i].line, int(i + 1));
+
+    Model m = defaultModel();
+    SettingsDeferred d = SettingsDeferred::of(m);
+    SettingsTarget t{m, d};
+    const auto fieldAt = [&](int line) -> const void * {
+        const SettingsLine &row = layout[line - 1];
+        return std::visit(
+            [&](auto f) -> const void * {
+                if constexpr (std::is_same_v<decltype(f), std::monostate>) return nullptr;
+                else return &f(t, row.index);
+            },
+            row.field);
+    };
+    const struct { int line; const void *field; } cases[] = {
+        {L::inscriptionText(35), &m.omotegakiTable[35].text},
+        {L::inscriptionKind(0), &m.omotegakiTable[0].mizuhikiKind},
+        {L::paperName(13), &m.paperTable[13].name},
+        {L::paperBaseFont(7), &m.paperTable[7].baseFontPt},
+        {L::paperProfile(23), &m.paperTable[23].printerProfile},
+        {L::omotegakiIndex, &d.omotegakiIndex},
+        {L::paperIndex, &d.paperIndex},
+        {L::mizuhikiKind, &d.mizuhikiKind},
+        {L::printerName, &m.print.printerName},
+        {L::horizontalMm, &m.print.horizontalMm},
+        {L::startOptions, &m.print},
+        {L::baseFace, &m.basic.baseFace},
+        {L::inkColour(2), &m.inks[2].colour},
+        {L::endTextEnabled(1), &m.endTexts[1].enabled},
+        {L::endTextColour(1), &m.endTexts[1].colour},
+        {L::endTextVertical(0), &m.endTexts[0].vertical},
+        {L::autoFullWidthOff, &m.basic.autoFullWidthOff},
+        {L::ratio(0, 0), &m.ratios[0][0]},
+        {L::ratio(23, 4), &m.ratios[23][4]},
+        {L::listWindowPickers, &d.listWindowPickers},
+        {L::sizeScrollBar, &d.sizeScrollBar},
+        {L::factorIndex, &m.basic.omotegakiSizeFactorIndex},
+        {L::monochrome, &m.print.monochrome},
+        {L::version, nullptr},
+        {L::extensionMarker, nullptr},
+        {L::papersEnd, nullptr},
+        {412, nullptr},
+    };
+    for (const auto &c : cases) EXPECT_EQ(fieldAt(c.line), c.field) << "line " << c.line;
+    EXPECT_EQ(layout[L::extensionMarker - 1].conversion, LineConversion::Marker);
+    EXPECT_EQ(layout[L::extensionMarker - 1].fixedText, "20");
+}
+
+// Reading alone, for a program that only wants the registries: nothing is applied, logged
+// or backed up, and a short file tells how far it went.
+TEST_F(SettingsFixture, ParsingAloneTouchesNothingElse)
+{
+    QStringList shortFile = fixtureLines.mid(0, settings_line::paperName(5));
+    ASSERT_TRUE(writeTextLines(ini(), shortFile).written);
+    Model m = defaultModel();
+    const Model before = m;
+    const SettingsParseResult r = parseSettings(m, ini());
+    EXPECT_TRUE(r.opened);
+    EXPECT_EQ(r.lineCount, settings_line::paperName(5));
+    EXPECT_EQ(r.tags, "-s-e-p-k");
+    EXPECT_EQ(m.omotegakiTable[35].text, u8("感謝状"));
+    EXPECT_EQ(m.paperTable[5].name, u8("熨斗袋大"));
+    EXPECT_EQ(m.paperTable[6].name, before.paperTable[6].name);
+    EXPECT_EQ(m.sheet.frame(FrameSlot::Omotegaki).text, before.sheet.frame(FrameSlot::Omotegaki).text);
+    EXPECT_EQ(m.sheet.omotegakiIndex, before.sheet.omotegakiIndex);
+    EXPECT_FALSE(QFile::exists(ctx.settingsFolder + "/ozn.bak"));
+    EXPECT_FALSE(QFile::exists(ctx.settingsFolder + "/inierr.log"));
+
+    const SettingsParseResult missing = parseSettings(m, ctx.settingsFolder + "/none.ini");
+    EXPECT_FALSE(missing.opened);
+    EXPECT_EQ(missing.lineCount, 0);
+    EXPECT_EQ(missing.tags, "-o-s-e-p-k");
 }
