@@ -1,11 +1,13 @@
 // Entry point of the sheet editor: start-up in its fixed order, then the main window's
 // event loop. Closing the main window writes the settings file and ends the program.
+#include "batch/intake.h"
 #include "editor/main_window.h"
 #include "platform/prompts.h"
 #include "sheet/model.h"
 #include "sheet/startup.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 using namespace ozn;
 
@@ -21,16 +23,29 @@ int main(int argc, char **argv)
     StartupInputs in = StartupInputs::fromEnvironment(app.arguments().mid(1));
     in.view = &window;
     in.hooks.oneTouchAdjust = [&window] { window.runOneTouchAdjust(); };
+    // A CSV file named on the command line or dropped on the preview: its first record.
+    window.hooks().importCsv = [&window](const QString &path) { importRecordFile(window, path); };
     in.hooks.importCsv = [&window](const QString &path) {
         if (window.hooks().importCsv) window.hooks().importCsv(path);
     };
-    // The start-up document and the batch hand-off are wired here once the document
-    // and batch subsystems provide them (in.hooks.loadStartupDocument, runBatchHandOff).
+    // A start with a command line lays the end texts out at once (a batch never shows the
+    // main window, and its sheets carry end texts).
+    if (!in.arguments.isEmpty()) window.sheetView().preview().windowShown = true;
+    int batchStatus = 0;
+    in.hooks.runBatchHandOff = [&window, &batchStatus](const QString &commandLine) {
+        BatchOptions options;
+        // Without a display nobody could dismiss a message: standard error reports alone.
+        options.tellUser = QGuiApplication::platformName() != QStringLiteral("offscreen");
+        // The print dialog's profile and print command join here once the dialog exists;
+        // until then a batch without "自動" says so instead of printing.
+        batchStatus = runBatchHandOff(window, commandLine, options).exitStatus();
+    };
+    // The start-up document is wired here once the document subsystem provides it.
 
     const StartupResult started = runStartup(model, in);
     window.setPaths(started.paths);
     // A batch hand-off has printed its records; the program ends without writing settings.
-    if (started.endProgram) return 0;
+    if (started.endProgram) return batchStatus;
 
     window.show();
     return app.exec();
