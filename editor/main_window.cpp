@@ -1,7 +1,9 @@
 #include "editor/main_window.h"
 
 #include "editor/drop_dispatch.h"
+#include "editor/inscription_registry_dialog.h"
 #include "editor/inscription_rules.h"
+#include "editor/paper_registry_dialog.h"
 #include "editor/pickers.h"
 #include "platform/prompts.h"
 #include "sheet/settings_file.h"
@@ -37,6 +39,13 @@ constexpr int kColumnWidth = 230;
 constexpr int kPreviewGap = 16;
 
 QString frameToBox(const QString &text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\t")); }
+
+// The window's one dialog of a kind, made on its first use; closing only hides it.
+template <class Dialog, class Make> Dialog *dialogOf(QWidget *owner, Make make)
+{
+    auto *d = owner->findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
+    return d ? d : make();
+}
 
 QFont sizedFont(const QFont &base, int points, bool bold = false)
 {
@@ -412,6 +421,13 @@ void MainWindow::wireCommands()
     provideCommand(Command::OneTouchAdjust, [this] { runOneTouchAdjust(); });
     provideCommand(Command::PrivateCharacterEditor, [this] {
         if (hooks_.startProgram) hooks_.startProgram(QStringLiteral("eudcedit.exe"));
+    });
+    provideCommand(Command::PaperRegistry, [this] {
+        dialogOf<PaperRegistryDialog>(this, [this] { return new PaperRegistryDialog(model_, this); })->exec();
+    });
+    provideCommand(Command::InscriptionRegistry, [this] {
+        dialogOf<InscriptionRegistryDialog>(
+            this, [this] { return new InscriptionRegistryDialog(model_, paths_.programFolder, this); })->exec();
     });
     provideCommand(Command::PrivateCharacterPage, [this] {
         if (hooks_.openUrl) hooks_.openUrl(QUrl(kPrivateCharacterPageUrl));
