@@ -1,6 +1,7 @@
 #include "editor/main_window.h"
 
 #include "editor/drop_dispatch.h"
+#include "editor/frame_layout_dialog.h"
 #include "editor/inscription_registry_dialog.h"
 #include "editor/inscription_rules.h"
 #include "editor/paper_registry_dialog.h"
@@ -428,6 +429,13 @@ void MainWindow::wireCommands()
     provideCommand(Command::InscriptionRegistry, [this] {
         dialogOf<InscriptionRegistryDialog>(
             this, [this] { return new InscriptionRegistryDialog(model_, paths_.programFolder, this); })->exec();
+    });
+    provideCommand(Command::FrameLayoutSettings, [this] {
+        dialogOf<FrameLayoutDialog>(this, [this] {
+            auto *d = new FrameLayoutDialog(view_, this);
+            connect(d, &FrameLayoutDialog::sheetChanged, this, [this] { afterFramesChanged(); });
+            return d;
+        })->exec();
     });
     provideCommand(Command::PrivateCharacterPage, [this] {
         if (hooks_.openUrl) hooks_.openUrl(QUrl(kPrivateCharacterPageUrl));
