@@ -1,5 +1,6 @@
 #include "editor/main_window.h"
 
+#include "editor/basic_settings_dialog.h"
 #include "editor/drop_dispatch.h"
 #include "editor/frame_layout_dialog.h"
 #include "editor/inscription_registry_dialog.h"
@@ -436,6 +437,21 @@ void MainWindow::wireCommands()
             connect(d, &FrameLayoutDialog::sheetChanged, this, [this] { afterFramesChanged(); });
             return d;
         })->exec();
+    });
+    provideCommand(Command::BasicSettings, [this] {
+        BasicSettingsDialog *d = dialogOf<BasicSettingsDialog>(this, [this] {
+            auto *made = new BasicSettingsDialog(view_, this);
+            made->setWrappingAction(command(Command::WrappingPictures));
+            connect(made, &BasicSettingsDialog::sheetChanged, this, [this] { afterFramesChanged(); });
+            connect(made, &BasicSettingsDialog::pickersStyleChanged, this, [this](bool on) { setListWindowPickers(on); });
+            connect(made, &BasicSettingsDialog::sizeScrollBarChanged, this, [this](bool on) { setSizeScrollBar(on); });
+            return made;
+        });
+        d->setContext({paths_.programFolder, paths_.settingsFolder, version_->text(), windowTitle(),
+                       options_.hideResetGroup, options_.hideSimpleWrapping});
+        d->links().endTexts = hooks_.endTextDialog ? std::function<void()>([this] { hooks_.endTextDialog(0); })
+                                                   : std::function<void()>();
+        d->exec();
     });
     provideCommand(Command::PrivateCharacterPage, [this] {
         if (hooks_.openUrl) hooks_.openUrl(QUrl(kPrivateCharacterPageUrl));

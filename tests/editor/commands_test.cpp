@@ -35,7 +35,7 @@ const Placement kPlacements[] = {
 
 // The settings windows the main window opens itself.
 const QList<Command> kBuiltSettingsWindows = {Command::PaperRegistry, Command::InscriptionRegistry,
-                                              Command::FrameLayoutSettings};
+                                              Command::BasicSettings, Command::FrameLayoutSettings};
 
 // Commands with no place in the main window itself; other windows show them.
 const Command kUnplaced[] = {Command::ColourSettings, Command::WrappingPictures};
