@@ -1,11 +1,7 @@
 #include "editor/main_window.h"
 
-#include "editor/basic_settings_dialog.h"
 #include "editor/drop_dispatch.h"
-#include "editor/frame_layout_dialog.h"
-#include "editor/inscription_registry_dialog.h"
 #include "editor/inscription_rules.h"
-#include "editor/paper_registry_dialog.h"
 #include "editor/pickers.h"
 #include "platform/prompts.h"
 #include "sheet/settings_file.h"
@@ -41,13 +37,6 @@ constexpr int kColumnWidth = 230;
 constexpr int kPreviewGap = 16;
 
 QString frameToBox(const QString &text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\t")); }
-
-// The window's one dialog of a kind, made on its first use; closing only hides it.
-template <class Dialog, class Make> Dialog *dialogOf(QWidget *owner, Make make)
-{
-    auto *d = owner->findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
-    return d ? d : make();
-}
 
 QFont sizedFont(const QFont &base, int points, bool bold = false)
 {
@@ -424,35 +413,7 @@ void MainWindow::wireCommands()
     provideCommand(Command::PrivateCharacterEditor, [this] {
         if (hooks_.startProgram) hooks_.startProgram(QStringLiteral("eudcedit.exe"));
     });
-    provideCommand(Command::PaperRegistry, [this] {
-        dialogOf<PaperRegistryDialog>(this, [this] { return new PaperRegistryDialog(model_, this); })->exec();
-    });
-    provideCommand(Command::InscriptionRegistry, [this] {
-        dialogOf<InscriptionRegistryDialog>(
-            this, [this] { return new InscriptionRegistryDialog(model_, paths_.programFolder, this); })->exec();
-    });
-    provideCommand(Command::FrameLayoutSettings, [this] {
-        dialogOf<FrameLayoutDialog>(this, [this] {
-            auto *d = new FrameLayoutDialog(view_, this);
-            connect(d, &FrameLayoutDialog::sheetChanged, this, [this] { afterFramesChanged(); });
-            return d;
-        })->exec();
-    });
-    provideCommand(Command::BasicSettings, [this] {
-        BasicSettingsDialog *d = dialogOf<BasicSettingsDialog>(this, [this] {
-            auto *made = new BasicSettingsDialog(view_, this);
-            made->setWrappingAction(command(Command::WrappingPictures));
-            connect(made, &BasicSettingsDialog::sheetChanged, this, [this] { afterFramesChanged(); });
-            connect(made, &BasicSettingsDialog::pickersStyleChanged, this, [this](bool on) { setListWindowPickers(on); });
-            connect(made, &BasicSettingsDialog::sizeScrollBarChanged, this, [this](bool on) { setSizeScrollBar(on); });
-            return made;
-        });
-        d->setContext({paths_.programFolder, paths_.settingsFolder, version_->text(), windowTitle(),
-                       options_.hideResetGroup, options_.hideSimpleWrapping});
-        d->links().endTexts = hooks_.endTextDialog ? std::function<void()>([this] { hooks_.endTextDialog(0); })
-                                                   : std::function<void()>();
-        d->exec();
-    });
+    wireSettingsWindows();
     provideCommand(Command::PrivateCharacterPage, [this] {
         if (hooks_.openUrl) hooks_.openUrl(QUrl(kPrivateCharacterPageUrl));
     });
