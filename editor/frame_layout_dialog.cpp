@@ -56,7 +56,7 @@ protected:
         };
         // Upper row: side frames and the inscription, a margin above the centre frame.
         frame(cx - w - gap, s.top() + 40, 100, pale);
-        frame(cx, s.top() + 40, 110, dark);
+        frame(cx, s.top() + 40, 96, dark);
         frame(cx + w + gap, s.top() + 40, 100, pale);
         // Centre frame, then the lower row with the name.
         frame(cx, s.center().y() - 18, 36, dark);
