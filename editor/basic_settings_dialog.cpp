@@ -123,6 +123,7 @@ BasicSettingsDialog::BasicSettingsDialog(SheetView &view, QWidget *parent) : QDi
     // 1: the reset.
     reset_ = new QPushButton(QStringLiteral("すべての設定をリセット"), groups_[1]);
     reset_->setObjectName(QStringLiteral("buttonReset"));
+    reset_->setAutoDefault(false); // Enter in a list must not start the reset
     (new QVBoxLayout(groups_[1]))->addWidget(reset_);
 
     // 2: the three inks, each button filled with its colour.

@@ -330,6 +330,11 @@ TEST_F(SettingsSession, ResetAnsweredNoDoesNothing)
     inBasic([&](BasicSettingsDialog *d) {
         d->links().quit = [&] { ++quits; };
         d->links().startProgram = [](const QString &, const QStringList &) { return true; };
+        // Enter in a list is no click on the reset.
+        d->intervalList()->setFocus();
+        sendKey(d->intervalList(), Qt::Key_Return);
+        EXPECT_TRUE(prompts.shown().isEmpty());
+        EXPECT_TRUE(d->isVisible());
         d->resetButton()->click();
     });
     ASSERT_EQ(prompts.shown().size(), 1);
