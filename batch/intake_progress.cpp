@@ -2,11 +2,13 @@
 
 #include "sheet/version.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <algorithm>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace ozn {
@@ -51,6 +53,10 @@ BatchProgressWindow::BatchProgressWindow(int total, QWidget *parent)
         emit stopClicked();
     });
     showRecord(-1, QString());
+    // In the middle of the screen, where the user looks after pressing "O  K" in MEIBO.
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void BatchProgressWindow::showRecord(int index, const QString &name)

@@ -387,3 +387,49 @@ TEST_F(IntakeTest, HandOffFileOfMeiboIsRemovedOnceRead)
 }
 
 } // namespace
+
+namespace {
+
+// Start-up with the intake wired as the program wires it.
+class StartupIntakeTest : public IntakeTest {
+protected:
+    StartupResult start(const QStringList &arguments)
+    {
+        StartupInputs in;
+        in.programFolder = home.path() + "/prog";
+        QDir().mkpath(in.programFolder);
+        in.driveRoot = home.path();
+        in.appDataFolder = home.configHome();
+        in.desktopFolder = home.desktop();
+        in.arguments = arguments;
+        in.view = window.get();
+        in.hooks.importCsv = [this](const QString &p) { importRecordFile(*window, p); };
+        in.hooks.runBatchHandOff = [this](const QString &c) { batch = runBatchHandOff(*window, c, options); };
+        return runStartup(model, in);
+    }
+    BatchReport batch;
+};
+
+TEST_F(StartupIntakeTest, CsvCommandLineIsImportedAndMeiboCommandLinePrints)
+{
+    const QString path = writeCsv(u("名簿 一月.csv"), encodeCp932(u("04,,2,,寿,,,,起動時の人,,,,, ")));
+    // Spaces split the path into several arguments; double quotes around it are removed.
+    StartupResult r = start(QStringList{"\"" + path.section(' ', 0, 0), path.section(' ', 1) + "\""});
+    EXPECT_FALSE(r.endProgram);
+    EXPECT_EQ(model.sheet.frame(FrameSlot::Name).text, u("起動時の人"));
+    EXPECT_EQ(model.sheet.paperIndex, 3);
+    EXPECT_EQ(model.print.copies, "2");
+
+    // Upper case ".CSV" is no list to import.
+    const QString upper = writeCsv("UPPER.CSV", encodeCp932(u("05,,1,,寿,,,,大文字,,,,, ")));
+    start({upper});
+    EXPECT_NE(model.sheet.frame(FrameSlot::Name).text, u("大文字"));
+
+    writeBatch({u("03,,1,,御祝,,,,一括の人,,,,, ")});
+    r = start({"MEIBO,3,0,1"});
+    EXPECT_TRUE(r.endProgram);
+    EXPECT_EQ(batch.count(RecordOutcome::Printed), 1);
+    EXPECT_GT(QFileInfo(pdfPath(0)).size(), 1000);
+}
+
+} // namespace
