@@ -159,7 +159,6 @@ FormNAMESEARCH::FormNAMESEARCH(NameTable table, QPlainTextEdit *nameBox, QWidget
     list_->setWrapping(true);
     list_->setResizeMode(QListView::Adjust);
     list_->setUniformItemSizes(true);
-    list_->setSpacing(4);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setMinimumHeight(200);
@@ -201,7 +200,13 @@ void FormNAMESEARCH::readingChanged(const QString &reading)
 {
     // An emptied reading keeps the list, so the names stay after a pick.
     if (reading.isEmpty()) return;
-    results_->setStringList(searchNames(table_, reading));
+    const QStringList names = searchNames(table_, reading);
+    // Columns as wide as the longest name found, so that no name is cut short.
+    qsizetype longest = 2;
+    for (const QString &name : names) longest = std::max(longest, name.size());
+    const QFontMetrics fm(list_->font());
+    list_->setGridSize(QSize(fm.horizontalAdvance(QString(longest, QChar(0x6F22))) + 16, fm.height() + 8));
+    results_->setStringList(names);
     if (results_->rowCount() > 0) list_->scrollToTop();
 }
 

@@ -178,6 +178,21 @@ TEST_F(NameHelperWindow, KeysAppendAndTheListFollows)
     EXPECT_TRUE(helper->results().isEmpty());
 }
 
+// A short first name must not make the list's columns too narrow for the longer ones.
+TEST(NameHelperList, ColumnsFitTheLongestNameFound)
+{
+    QPlainTextEdit box;
+    FormNAMESEARCH helper(nameTableFromLines({u"堺,ｻｶｲ"_qs, u"佐々木小次郎,ｻｻｷｺｼﾞﾛｳ"_qs}), &box);
+    helper.show();
+    helper.pressKey(u"さ"_qs);
+    auto *view = helper.findChild<QListView *>(QStringLiteral("resultList"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(helper.results().size(), 2);
+    const QFontMetrics fm(view->font());
+    EXPECT_GE(view->gridSize().width(), fm.horizontalAdvance(u"佐々木小次郎"_qs));
+    EXPECT_GE(view->gridSize().height(), fm.height());
+}
+
 TEST_F(NameHelperWindow, PickingAddsALineAndEmptiesTheReading)
 {
     nameBox->setPlainText(u"山田"_qs);
