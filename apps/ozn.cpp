@@ -3,6 +3,7 @@
 #include "batch/intake.h"
 #include "documents/document_files.h"
 #include "documents/file_window.h"
+#include "editor/input_helpers.h"
 #include "editor/main_window.h"
 #include "platform/prompts.h"
 #include "sheet/model.h"
@@ -57,6 +58,7 @@ int main(int argc, char **argv)
     files.setDataFolder(started.paths.dataFolder);
     window.provideCommand(Command::OpenDocument, [&files] { files.run(FileWindow::Role::Open); });
     window.provideCommand(Command::SaveDocument, [&files] { files.run(FileWindow::Role::Save); });
+    provideInputHelpers(window);
     // A batch hand-off has printed its records; the program ends without writing settings.
     if (started.endProgram) return batchStatus;
 
