@@ -5,6 +5,7 @@
 #include "documents/file_window.h"
 #include "editor/input_helpers.h"
 #include "editor/main_window.h"
+#include "editor/picture_menu.h"
 #include "platform/prompts.h"
 #include "sheet/model.h"
 #include "sheet/startup.h"
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     Model model = defaultModel();
     MainWindow window(model);
     qtPrompts().setParent(&window);
+    new PictureMenu(window); // owned by the window
 
     StartupInputs in = StartupInputs::fromEnvironment(app.arguments().mid(1));
     in.view = &window;

@@ -92,6 +92,8 @@ public:
     void showSheet();
     // Re-runs the window layout.
     void relayout();
+    // Shows the "画像調整" item exactly while the pasted picture is shown.
+    void updatePictureItem();
     // Takes the always-on-top state away before a window is opened.
     void fNOTOPMOST();
     bool isTopmostNow() const { return topmostNow_; }
@@ -157,7 +159,6 @@ private:
     void refillPaperList();
     void refillInscriptionList();
     void afterFramesChanged();
-    void updatePictureItem();
     void setTopmost(bool on);
     bool keepsPlacement() const { return lastPaperFromPicker_ && paperModifiers_ == 2; }
     double dpiScale() const;
