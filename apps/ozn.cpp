@@ -2,10 +2,12 @@
 // event loop. Closing the main window writes the settings file and ends the program.
 #include "editor/main_window.h"
 #include "platform/prompts.h"
+#include "printing/print_command.h"
 #include "sheet/model.h"
 #include "sheet/startup.h"
 
 #include <QApplication>
+#include <QComboBox>
 
 using namespace ozn;
 
@@ -31,6 +33,18 @@ int main(int argc, char **argv)
     window.setPaths(started.paths);
     // A batch hand-off has printed its records; the program ends without writing settings.
     if (started.endProgram) return 0;
+
+    // The print dialog lives for the whole run; it is prepared now, so opening it later
+    // only draws the page.
+    FormPrt printDialog(model, window.sheetView().preview(), window.sheetView().layoutEnv(), &window);
+    printDialog.setPaths(started.paths);
+    printDialog.prepare();
+    window.hooks().printRun = [&window, &printDialog] {
+        PrintCommandHooks print;
+        print.notTopmost = [&window] { window.fNOTOPMOST(); };
+        print.paperName = [&window] { return window.paperCombo()->currentText(); };
+        runPrintCommand(printDialog, print);
+    };
 
     window.show();
     return app.exec();
