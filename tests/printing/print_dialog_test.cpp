@@ -458,23 +458,28 @@ TEST_F(PrintDialogTest, DirectionLabelAndTurnedPreview)
 
 TEST_F(PrintDialogTest, OptionsPanelHidesWhenTheDialogIsActivatedAgain)
 {
-    makeDialog();
-    runModal([this](FormPrt &d) {
-        child<QPushButton>("CommandOptions")->click();
-        auto *panel = child<QFrame>("FrameOptions");
-        EXPECT_TRUE(panel->isVisible());
-        for (const char *name : {"CheckOrientationOp", "CheckPrtOp", "CheckPrtVOp"})
-            EXPECT_TRUE(child<QCheckBox>(name)->isVisible()) << name;
-        EXPECT_EQ(child<QPushButton>("CommandStartupProfile")->text(), "この用紙サイズの起動時の設定に戻す");
-        QEvent activation(QEvent::ActivationChange);
-        d.activateWindow();
-        QApplication::sendEvent(&d, &activation);
-        if (d.isActiveWindow()) {
-            EXPECT_FALSE(panel->isVisible());
-        }
-        child<QPushButton>("CommandPrint")->click();
-    });
-    EXPECT_EQ(dialog->outcome(), PrintOutcome::Print);
+    FormPrt &d = makeDialog();
+    d.show();
+    d.activateWindow();
+    QApplication::processEvents();
+    child<QPushButton>("CommandOptions")->click();
+    auto *panel = child<QFrame>("FrameOptions");
+    EXPECT_TRUE(panel->isVisible());
+    for (const char *name : {"CheckOrientationOp", "CheckPrtOp", "CheckPrtVOp"})
+        EXPECT_TRUE(child<QCheckBox>(name)->isVisible()) << name;
+    EXPECT_EQ(child<QPushButton>("CommandStartupProfile")->text(), "この用紙サイズの起動時の設定に戻す");
+    // Another window comes to the front: the panel stays; the dialog again: it goes.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_FALSE(d.isActiveWindow());
+    EXPECT_TRUE(panel->isVisible());
+    d.activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(d.isActiveWindow());
+    EXPECT_FALSE(panel->isVisible());
+    d.hide();
 }
 
 TEST_F(PrintDialogTest, PropertiesButtonOpensThePrintersOwnSettingsOwnedByTheDialog)
