@@ -352,6 +352,7 @@ void FormPrt::prepare()
     prepared_ = true;
     RedrawBatch batch(*this);
     loadOptions();
+    const QString saved = model_.print.printerName; // the settings file's printer
 
     // 1. The printer and paper of the last close.
     QString wantedPrinter = programPrinter();
@@ -410,7 +411,6 @@ void FormPrt::prepare()
     model_.print.verticalMm = top_->currentText();
 
     // The settings file's printer, when it names another installed printer.
-    const QString saved = model_.print.printerName;
     if (!saved.isEmpty() && saved != printerList_->currentText() && printerList_->findText(saved) >= 0)
         choosePrinter(saved);
     model_.print.printerName = printerList_->currentText();

@@ -337,6 +337,20 @@ TEST_F(PrintDialogTest, AMissingPrinterInTheLastPrinterFileFallsBackToTheProgram
     EXPECT_EQ(child<QComboBox>("ComboPSL")->currentIndex(), 0);
 }
 
+TEST_F(PrintDialogTest, TheSettingsFilesPrinterIsChosenWhenInstalled)
+{
+    m.print.printerName = kLogQueue;
+    makeDialog();
+    EXPECT_EQ(child<QComboBox>("ComboPrt")->currentText(), kLogQueue);
+    EXPECT_EQ(programPrinter(), kLogQueue);
+    dialog.reset();
+    setProgramPrinter(kSheetQueue);
+    m.print.printerName = "gone-printer";
+    makeDialog();
+    EXPECT_EQ(child<QComboBox>("ComboPrt")->currentText(), kSheetQueue);
+    EXPECT_EQ(m.print.printerName, kSheetQueue);
+}
+
 TEST_F(PrintDialogTest, FixedPrinterMarkerListsOnlyTheProgramsPrinter)
 {
     writeTextLines(lastPrinterPath(paths.settingsFolder), {kLogQueue, "009 A4", "", "", ""});
