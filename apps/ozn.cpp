@@ -1,13 +1,19 @@
 // Entry point of the sheet editor: start-up in its fixed order, then the main window's
 // event loop. Closing the main window writes the settings file and ends the program.
+#include "batch/intake.h"
+#include "documents/document_files.h"
+#include "documents/file_window.h"
 #include "editor/main_window.h"
 #include "platform/prompts.h"
+#include "printing/log_settings_dialog.h"
 #include "printing/print_command.h"
 #include "sheet/model.h"
 #include "sheet/startup.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
 
 using namespace ozn;
 
@@ -23,27 +29,69 @@ int main(int argc, char **argv)
     StartupInputs in = StartupInputs::fromEnvironment(app.arguments().mid(1));
     in.view = &window;
     in.hooks.oneTouchAdjust = [&window] { window.runOneTouchAdjust(); };
+    // A CSV file named on the command line or dropped on the preview: its first record.
+    window.hooks().importCsv = [&window](const QString &path) { importRecordFile(window, path); };
     in.hooks.importCsv = [&window](const QString &path) {
         if (window.hooks().importCsv) window.hooks().importCsv(path);
     };
-    // The start-up document and the batch hand-off are wired here once the document
-    // and batch subsystems provide them (in.hooks.loadStartupDocument, runBatchHandOff).
-
-    const StartupResult started = runStartup(model, in);
-    window.setPaths(started.paths);
-    // A batch hand-off has printed its records; the program ends without writing settings.
-    if (started.endProgram) return 0;
-
-    // The print dialog lives for the whole run; it is prepared now, so opening it later
-    // only draws the page.
+    // The start-up document is shown as an opened one is.
+    in.hooks.loadStartupDocument = [&window](const QString &path) {
+        const DocumentEnv env{QFileInfo(path).path(), {}};
+        const LoadOutcome r = FileLoad(window.model(), QFileInfo(path).fileName(), LoadMode::Normal, env);
+        window.showSheet();
+        return r.status == LoadStatus::Loaded;
+    };
+    // A start with a command line lays the end texts out at once (a batch never shows the
+    // main window, and its sheets carry end texts).
+    if (!in.arguments.isEmpty()) window.sheetView().preview().windowShown = true;
+    // The print dialog lives for the whole run, prepared once the folders are known.
     FormPrt printDialog(model, window.sheetView().preview(), window.sheetView().layoutEnv(), &window);
-    printDialog.setPaths(started.paths);
-    printDialog.prepare();
-    window.hooks().printRun = [&window, &printDialog] {
+    auto preparedPrintDialog = [&window, &printDialog]() -> FormPrt & {
+        if (!printDialog.isPrepared()) {
+            printDialog.setPaths(window.paths());
+            printDialog.prepare();
+        }
+        return printDialog;
+    };
+    auto printCommand = [&window, preparedPrintDialog] {
         PrintCommandHooks print;
         print.notTopmost = [&window] { window.fNOTOPMOST(); };
         print.paperName = [&window] { return window.paperCombo()->currentText(); };
-        runPrintCommand(printDialog, print);
+        return runPrintCommand(preparedPrintDialog(), print);
+    };
+    int batchStatus = 0;
+    in.hooks.runBatchHandOff = [&window, &batchStatus, preparedPrintDialog, printCommand](const QString &commandLine) {
+        BatchOptions options;
+        // Without a display nobody could dismiss a message: standard error reports alone.
+        options.tellUser = QGuiApplication::platformName() != QStringLiteral("offscreen");
+        options.hooks.applyProfile = [preparedPrintDialog] {
+            FormPrt &dialog = preparedPrintDialog();
+            dialog.setBatchMode(true); // the batch's own mizuhiki choice stays
+            dialog.applyProfile(ProfileSource::Current);
+        };
+        options.hooks.runPrintCommand = [printCommand] {
+            const PrintCommandReport r = printCommand();
+            if (r.outcome == PrintOutcome::Print) return DialogOutcome::Printed;
+            if (r.outcome == PrintOutcome::ImageFile && r.exported == ExportResult::Written) return DialogOutcome::Exported;
+            return DialogOutcome::Cancelled;
+        };
+        batchStatus = runBatchHandOff(window, commandLine, options).exitStatus();
+    };
+
+    const StartupResult started = runStartup(model, in);
+    window.setPaths(started.paths);
+    FileWindow files(model, &window);
+    files.setDataFolder(started.paths.dataFolder);
+    window.provideCommand(Command::OpenDocument, [&files] { files.run(FileWindow::Role::Open); });
+    window.provideCommand(Command::SaveDocument, [&files] { files.run(FileWindow::Role::Save); });
+    // A batch hand-off has printed its records; the program ends without writing settings.
+    if (started.endProgram) return batchStatus;
+
+    preparedPrintDialog();
+    window.provideCommand(Command::Print, [printCommand] { printCommand(); });
+    window.hooks().printLogSettings = [&window] {
+        FormLogPng settings(window.paths().settingsFolder, &window);
+        settings.exec();
     };
 
     window.show();

@@ -127,7 +127,7 @@ FrameEditDialog::FrameEditDialog(SheetView &view, QWidget *parent) : QDialog(par
     tagPanel_ = new QWidget(textArea_);
     tagPanel_->setObjectName(QStringLiteral("tagPanel"));
     tagLabel_ = new DoubleClickLabel(QStringLiteral("＃："), tagPanel_);
-    tag_ = new QPlainTextEdit(tagPanel_);
+    tag_ = new LimitedTextBox(kTagTextMaxLength, tagPanel_);
     tag_->setObjectName(QStringLiteral("tagBox"));
     tagSize_ = new QScrollBar(Qt::Horizontal, tagPanel_);
     tagSize_->setObjectName(QStringLiteral("tagPrintSize"));
@@ -235,7 +235,7 @@ void FrameEditDialog::loadFrom(FrameSlot slot)
     bold_->setChecked(fr.bold);
     if (fr.layoutKind >= 0 && fr.layoutKind < 4) layout_[fr.layoutKind]->setChecked(true);
     if (fr.intervalIndex >= 0 && fr.intervalIndex < kIntervalCount) interval_->setCurrentIndex(fr.intervalIndex);
-    tag_->setPlainText(fromFrameText(fr.tagText));
+    tag_->load(fromFrameText(fr.tagText));
     // The tag panel as the frame stands; nothing is written.
     const bool hasMark = toFullWidth(fr.text).contains(QStringLiteral("＃"));
     tagShown_ = hasMark && fr.layoutKind == int(LayoutKind::Justified);

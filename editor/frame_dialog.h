@@ -2,6 +2,7 @@
 // The frame edit dialog "編集": edits one frame of the sheet. There is no OK or Cancel;
 // every change is written into the frame at once and the preview follows.
 #include "editor/double_click_label.h"
+#include "editor/limited_text_box.h"
 #include "editor/sheet_view.h"
 
 #include <QDialog>
@@ -16,6 +17,9 @@ class QToolButton;
 class QScrollBar;
 
 namespace ozn {
+
+// The tag box holds at most this many characters of a frame's tagText (line breaks as CR LF).
+inline constexpr int kTagTextMaxLength = 30;
 
 class FrameEditDialog : public QDialog {
     Q_OBJECT
@@ -43,7 +47,7 @@ public:
     QToolButton *boldButton() const { return bold_; }
     QToolButton *layoutButton(int i) const { return layout_[i]; }
     QComboBox *intervalList() const { return interval_; }
-    QPlainTextEdit *tagBox() const { return tag_; }
+    LimitedTextBox *tagBox() const { return tag_; }
     QWidget *tagPanel() const { return tagPanel_; }
     DoubleClickLabel *tagLabel() const { return tagLabel_; }
     QLabel *messageLine() const { return message_; }
@@ -79,7 +83,7 @@ private:
     QPlainTextEdit *text_;
     QWidget *tagPanel_;
     DoubleClickLabel *tagLabel_;
-    QPlainTextEdit *tag_;
+    LimitedTextBox *tag_;
     QLabel *message_;
     QScrollBar *tagSize_;
     QWidget *textArea_;

@@ -16,9 +16,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QStyle>
 #include <QTimer>
@@ -36,26 +36,6 @@ constexpr int kColumnLeft = 12;
 constexpr int kColumnWidth = 230;
 constexpr int kPreviewGap = 16;
 
-// The hover highlight: light yellow laid over the item by a bitwise AND, so the item
-// shows through.
-class HighlightOverlay : public QWidget {
-public:
-    explicit HighlightOverlay(QWidget *parent) : QWidget(parent)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setObjectName(QStringLiteral("hoverHighlight"));
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        p.fillRect(rect(), QColor(255, 255, 128));
-    }
-};
-
 QString frameToBox(const QString &text) { return QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\t")); }
 
 QFont sizedFont(const QFont &base, int points, bool bold = false)
@@ -68,29 +48,13 @@ QFont sizedFont(const QFont &base, int points, bool bold = false)
 
 } // namespace
 
-MenuBarItem::MenuBarItem(const QString &text, QWidget *parent) : QLabel(text, parent)
-{
-    setAlignment(Qt::AlignCenter);
-    setCursor(Qt::PointingHandCursor);
-    setMargin(4);
-}
-
-void MenuBarItem::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (rect().contains(e->position().toPoint())) emit released(e->button(), e->globalPosition().toPoint());
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent *e)
-{
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
-}
-
 MainWindow::MainWindow(Model &model, QWidget *parent)
     : QWidget(parent), model_(model), view_(model)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(mainWindowTitle());
     hooks_.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    commands_ = new CommandSet(this);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(236, 233, 216));
     setPalette(pal);
@@ -103,6 +67,7 @@ MainWindow::MainWindow(Model &model, QWidget *parent)
     buildBanner();
     buildLeftColumn();
     buildMenus();
+    wireCommands();
 
     frameDialog_ = new FrameEditDialog(view_, this);
     frameDialog_->afterWriteBack = [this](FrameSlot slot) {
@@ -134,9 +99,7 @@ MainWindow::MainWindow(Model &model, QWidget *parent)
 
     auto *gaiji = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     gaiji->setContext(Qt::ApplicationShortcut);
-    connect(gaiji, &QShortcut::activated, this, [this] {
-        if (hooks_.privateCharacters) hooks_.privateCharacters();
-    });
+    connect(gaiji, &QShortcut::activated, command(Command::PrivateCharacters), &QAction::trigger);
 
     preview_->tooltips = frameBoxTooltips();
     version_->setText(versionLabelText());
@@ -177,64 +140,52 @@ void MainWindow::buildBanner()
     QPalette tp = toolStrip_->palette();
     tp.setColor(QPalette::Window, QColor(248, 244, 230));
     tp.setColor(QPalette::WindowText, Qt::black);
+    tp.setColor(QPalette::Disabled, QPalette::WindowText, QColor(150, 150, 150)); // items not built yet
     toolStrip_->setPalette(tp);
 
-    const QString texts[6] = {QStringLiteral("新規"), QStringLiteral("開く"), QStringLiteral("保存"),
-                              QStringLiteral("サポート"), QStringLiteral("説明書"), QStringLiteral("設定")};
-    const QStyle::StandardPixmap icons[6] = {QStyle::SP_FileIcon, QStyle::SP_DialogOpenButton,
-                                             QStyle::SP_DialogSaveButton, QStyle::SP_DriveNetIcon,
-                                             QStyle::SP_DialogHelpButton, QStyle::SP_FileDialogDetailedView};
-    const char *names[6] = {"buttonNew", "buttonOpen", "buttonSave", "buttonSupport", "buttonManual", "buttonSettings"};
-    for (int i = 0; i < 6; ++i) {
+    auto tool = [this](Command id, QStyle::StandardPixmap icon, const char *name) {
         auto *b = new QToolButton(toolStrip_);
-        b->setObjectName(QLatin1String(names[i]));
-        b->setIcon(style()->standardIcon(icons[i]));
+        b->setObjectName(QLatin1String(name));
+        command(id)->setIcon(style()->standardIcon(icon));
+        b->setDefaultAction(command(id));
         b->setIconSize(QSize(22, 22));
-        b->setText(texts[i]);
-        b->setToolTip(i == 3 ? QStringLiteral("サポートページ") : texts[i]);
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setAutoRaise(true);
         b->setFixedSize(kToolWidth, 50);
         b->installEventFilter(this);
-        tools_[i] = b;
-    }
-    connect(tools_[0], &QToolButton::clicked, this, [this] { fNOTOPMOST(); newSheet(); });
-    connect(tools_[1], &QToolButton::clicked, this, [this] {
-        fNOTOPMOST();
-        if (hooks_.openDocument) {
-            hooks_.openDocument();
-            showSheet();
-        }
-    });
-    connect(tools_[2], &QToolButton::clicked, this, [this] {
-        fNOTOPMOST();
-        if (hooks_.saveDocument) hooks_.saveDocument();
-    });
-    connect(tools_[3], &QToolButton::clicked, this, [this] {
-        fNOTOPMOST();
-        if (hooks_.openUrl) hooks_.openUrl(QUrl(kSupportPageUrl));
-    });
-    connect(tools_[4], &QToolButton::clicked, this, [this] { fNOTOPMOST(); openManual(); });
-    connect(tools_[5], &QToolButton::clicked, this,
-            [this] { settingsButtonReleased(QGuiApplication::keyboardModifiers()); });
+        return b;
+    };
+    QToolButton *const leftTools[3] = {tool(Command::NewSheet, QStyle::SP_FileIcon, "buttonNew"),
+                                       tool(Command::OpenDocument, QStyle::SP_DialogOpenButton, "buttonOpen"),
+                                       tool(Command::SaveDocument, QStyle::SP_DialogSaveButton, "buttonSave")};
+    supportButton_ = tool(Command::SupportPage, QStyle::SP_DriveNetIcon, "buttonSupport");
+    settingsButton_ = tool(Command::Settings, QStyle::SP_FileDialogDetailedView, "buttonSettings");
+    QToolButton *const rightTools[3] = {supportButton_,
+                                        tool(Command::Manual, QStyle::SP_DialogHelpButton, "buttonManual"),
+                                        settingsButton_};
 
     menuBar_ = new QWidget(toolStrip_);
     menuBar_->setObjectName(QStringLiteral("menuBar"));
-    const QString items[5] = {QStringLiteral("墨　　色"), QStringLiteral("水　　引"), QStringLiteral("文字枠レイアウト"),
-                              QStringLiteral("ワンタッチ調整"), QStringLiteral("画像調整")};
-    const char *itemNames[5] = {"menuInk", "menuMizuhiki", "menuFrameLayout", "menuOneTouch", "menuPicture"};
-    for (int i = 0; i < 5; ++i) {
-        menuItems_[i] = new MenuBarItem(items[i], menuBar_);
-        menuItems_[i]->setObjectName(QLatin1String(itemNames[i]));
-        menuItems_[i]->setFrameShape(QFrame::StyledPanel);
-        menuItems_[i]->installEventFilter(this);
-    }
+    auto item = [this](const QString &text, const char *name) {
+        auto *i = new MenuBarItem(text, menuBar_);
+        i->setObjectName(QLatin1String(name));
+        i->setFrameShape(QFrame::StyledPanel);
+        i->installEventFilter(this);
+        return i;
+    };
+    MenuBarItem *ink = item(QStringLiteral("墨　　色"), "menuInk");
+    mizuhikiItem_ = item(QStringLiteral("水　　引"), "menuMizuhiki");
+    MenuBarItem *frameLayout = item(QStringLiteral("文字枠レイアウト"), "menuFrameLayout");
+    MenuBarItem *oneTouch = item(QStringLiteral("ワンタッチ調整"), "menuOneTouch");
+    pictureItem_ = item(QStringLiteral("画像調整"), "menuPicture");
     simpleWrapping_ = new QCheckBox(QStringLiteral("簡易包装"), menuBar_);
     simpleWrapping_->setObjectName(QStringLiteral("checkSimpleWrapping"));
     simpleWrapping_->installEventFilter(this);
 
-    connect(menuItems_[0], &MenuBarItem::released, this, [this] { runCycleInk(); });
-    connect(menuItems_[1], &MenuBarItem::released, this, [this](Qt::MouseButton b, const QPoint &at) {
+    bindToAction(ink, command(Command::CycleInk));
+    bindToAction(frameLayout, command(Command::FrameLayoutSettings));
+    bindToAction(oneTouch, command(Command::OneTouchAdjust));
+    connect(mizuhikiItem_, &MenuBarItem::released, this, [this](Qt::MouseButton b, const QPoint &at) {
         if (b == Qt::LeftButton) {
             cycleMizuhiki();
         } else {
@@ -242,27 +193,21 @@ void MainWindow::buildBanner()
             mizuhikiMenu_->popup(at);
         }
     });
-    connect(menuItems_[2], &MenuBarItem::released, this, [this] {
-        fNOTOPMOST();
-        clearFramePositions(model_.sheet);
-        if (hooks_.frameLayoutSettings) hooks_.frameLayoutSettings();
-        view_.placeFrames();
-        afterFramesChanged();
-    });
-    connect(menuItems_[3], &MenuBarItem::released, this, [this] { runOneTouchAdjust(); });
-    connect(menuItems_[4], &MenuBarItem::released, this, [this](Qt::MouseButton, const QPoint &at) {
+    connect(pictureItem_, &MenuBarItem::released, this, [this](Qt::MouseButton, const QPoint &at) {
         if (hooks_.pictureMenu) hooks_.pictureMenu(at);
     });
     connect(simpleWrapping_, &QCheckBox::toggled, this, &MainWindow::toggleSimpleWrapping);
 
     // Layout of the strip: three buttons, the menu bar, three buttons.
     int x = 6;
-    for (int i = 0; i < 3; ++i, x += kToolWidth + 2) tools_[i]->move(x, 4);
+    for (QToolButton *b : leftTools) {
+        b->move(x, 4);
+        x += kToolWidth + 2;
+    }
     int mx = 0;
     const int mh = 30;
-    for (int i = 0; i < 5; ++i) {
-        QWidget *w = menuItems_[i];
-        if (i == 3) {
+    for (MenuBarItem *w : {ink, mizuhikiItem_, frameLayout, oneTouch, pictureItem_}) {
+        if (w == oneTouch) {
             const int cw = simpleWrapping_->sizeHint().width() + 6;
             simpleWrapping_->setGeometry(mx, 0, cw, mh);
             mx += cw + 4;
@@ -275,7 +220,10 @@ void MainWindow::buildBanner()
     const int stripWidth = x + 8 + menuBar_->width() + 8 + 3 * (kToolWidth + 2) + 6;
     toolStrip_->resize(stripWidth, kBannerHeight - kVersionRow - 2);
     int rx = stripWidth - 6 - 3 * (kToolWidth + 2);
-    for (int i = 3; i < 6; ++i, rx += kToolWidth + 2) tools_[i]->move(rx, 4);
+    for (QToolButton *b : rightTools) {
+        b->move(rx, 4);
+        rx += kToolWidth + 2;
+    }
     setMinimumSize(std::max(stripWidth + 16, kColumnLeft + kColumnWidth + kPreviewGap + 300), 440);
     highlight_ = new HighlightOverlay(toolStrip_);
 }
@@ -330,9 +278,9 @@ void MainWindow::buildLeftColumn()
     nameBox_->setFont(sizedFont(base, 14));
     nameBox_->setTabChangesFocus(true);
 
-    nameSearch_ = new QPushButton(QStringLiteral("お助け入力"), this);
+    nameSearch_ = new QPushButton(command(Command::NameSearch)->text(), this);
     nameSearch_->setObjectName(QStringLiteral("buttonNameSearch"));
-    variantSearch_ = new QPushButton(QStringLiteral("異体字変換"), this);
+    variantSearch_ = new QPushButton(command(Command::VariantSearch)->text(), this);
     variantSearch_->setObjectName(QStringLiteral("buttonVariant"));
     print_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("印刷"), this);
     print_->setObjectName(QStringLiteral("buttonPrint"));
@@ -356,65 +304,28 @@ void MainWindow::buildLeftColumn()
     connect(inscriptionCombo_, &QComboBox::editTextChanged, this,
             [this](const QString &t) { inscriptionTyped(t, inscriptionCombo_); });
     connect(nameBox_, &QPlainTextEdit::textChanged, this, &MainWindow::nameTyped);
-    connect(nameSearch_, &QPushButton::clicked, this, [this] {
-        fNOTOPMOST();
-        if (hooks_.nameSearch) hooks_.nameSearch();
-    });
-    connect(variantSearch_, &QPushButton::clicked, this, [this] { fNOTOPMOST(); variantButton(); });
-    for (QPushButton *b : {print_, printCompact_})
-        connect(b, &QPushButton::clicked, this, [this] {
-            fNOTOPMOST();
-            if (hooks_.printRun) hooks_.printRun();
-        });
+    bindToAction(nameSearch_, command(Command::NameSearch));
+    bindToAction(variantSearch_, command(Command::VariantSearch));
+    bindToAction(print_, command(Command::Print));
+    bindToAction(printCompact_, command(Command::Print));
 }
 
 void MainWindow::buildMenus()
 {
     settingsMenu_ = new QMenu(this);
     settingsMenu_->setObjectName(QStringLiteral("settingsMenu"));
-    QAction *paper = settingsMenu_->addAction(QStringLiteral("熨斗紙サイズ登録"));
-    QAction *inscription = settingsMenu_->addAction(QStringLiteral("表書き登録"));
-    QAction *basic = settingsMenu_->addAction(QStringLiteral("基本設定"));
+    settingsMenu_->setToolTipsVisible(true);
+    settingsMenu_->addAction(command(Command::PaperRegistry));
+    settingsMenu_->addAction(command(Command::InscriptionRegistry));
+    settingsMenu_->addAction(command(Command::BasicSettings));
     privateSeparator_ = settingsMenu_->addSeparator();
     QMenu *gaiji = settingsMenu_->addMenu(QStringLiteral("外字"));
+    gaiji->setObjectName(QStringLiteral("privateCharacterMenu"));
+    gaiji->setToolTipsVisible(true);
     privateMenuAction_ = gaiji->menuAction();
-    QAction *make = gaiji->addAction(QStringLiteral("外字の作成"));
-    QAction *use = gaiji->addAction(QStringLiteral("外字を使う"));
-    QAction *explain = gaiji->addAction(QStringLiteral("外字の図解説明"));
-
-    connect(paper, &QAction::triggered, this, [this] {
-        if (hooks_.paperRegistry) {
-            // A paper whose size text changed loses its printer profile.
-            const auto before = model_.paperTable;
-            hooks_.paperRegistry();
-            for (int row = 0; row < kPaperRows; ++row) {
-                PaperSize &p = model_.paperTable[row];
-                if (p.heightMm != before[row].heightMm || p.widthMm != before[row].widthMm) p.printerProfile.clear();
-            }
-        }
-        refillPaperList();
-        choosePaper(model_.sheet.paperIndex);
-    });
-    connect(inscription, &QAction::triggered, this, [this] {
-        if (hooks_.inscriptionRegistry) hooks_.inscriptionRegistry();
-        const QString kept = inscriptionEdit_->text();
-        refillInscriptionList();
-        echo_ = true;
-        inscriptionEdit_->setText(kept);
-        echo_ = false;
-    });
-    connect(basic, &QAction::triggered, this, [this] {
-        if (hooks_.basicSettings) hooks_.basicSettings();
-    });
-    connect(make, &QAction::triggered, this, [this] {
-        if (hooks_.startProgram) hooks_.startProgram(QStringLiteral("eudcedit.exe"));
-    });
-    connect(use, &QAction::triggered, this, [this] {
-        if (hooks_.privateCharacters) hooks_.privateCharacters();
-    });
-    connect(explain, &QAction::triggered, this, [this] {
-        if (hooks_.openUrl) hooks_.openUrl(QUrl(kPrivateCharacterPageUrl));
-    });
+    gaiji->addAction(command(Command::PrivateCharacterEditor));
+    gaiji->addAction(command(Command::PrivateCharacters));
+    gaiji->addAction(command(Command::PrivateCharacterPage));
 
     // A picker's close image shows one item only, for as long as the menu is up.
     connect(settingsMenu_, &QMenu::aboutToHide, this, [this] {
@@ -429,6 +340,90 @@ void MainWindow::buildMenus()
         a->setData(kind);
         connect(a, &QAction::triggered, this, [this, kind] { setMizuhikiKind(kind); });
     }
+}
+
+// ---- commands ----
+
+void MainWindow::provideCommand(Command id, std::function<void()> run) { commands_->provide(id, std::move(run)); }
+
+void MainWindow::wireCommands()
+{
+    using Work = CommandSet::Work;
+    auto notTopmost = [this](const Work &work) {
+        fNOTOPMOST();
+        work();
+    };
+    for (Command id : {Command::NewSheet, Command::SaveDocument, Command::SupportPage, Command::Manual,
+                       Command::Print, Command::NameSearch})
+        commands_->setFrame(id, notTopmost);
+    commands_->setFrame(Command::OpenDocument, [this](const Work &work) {
+        fNOTOPMOST();
+        work();
+        showSheet();
+    });
+    commands_->setFrame(Command::PaperRegistry, [this](const Work &work) {
+        // A paper whose size text changed loses its printer profile.
+        const auto before = model_.paperTable;
+        work();
+        for (int row = 0; row < kPaperRows; ++row) {
+            PaperSize &p = model_.paperTable[row];
+            if (p.heightMm != before[row].heightMm || p.widthMm != before[row].widthMm) p.printerProfile.clear();
+        }
+        refillPaperList();
+        choosePaper(model_.sheet.paperIndex);
+    });
+    commands_->setFrame(Command::InscriptionRegistry, [this](const Work &work) {
+        work();
+        const QString kept = inscriptionEdit_->text();
+        refillInscriptionList();
+        const QScopedValueRollback guard(echo_, true);
+        inscriptionEdit_->setText(kept);
+    });
+    commands_->setFrame(Command::FrameLayoutSettings, [this](const Work &work) {
+        fNOTOPMOST();
+        clearFramePositions(model_.sheet);
+        work();
+        view_.placeFrames();
+        afterFramesChanged();
+    });
+    commands_->setFrame(Command::VariantSearch, [this](const Work &work) {
+        fNOTOPMOST();
+        if (nameBox_->toPlainText().isEmpty()) {
+            prompts().message(windowTitle(), QStringLiteral("お名前欄（文字枠）に何も入力されていません"),
+                              PromptIcon::Warning);
+            return;
+        }
+        variantsFound_ = false;
+        work();
+        prompts().message(windowTitle(),
+                          variantsFound_ ? QStringLiteral("異字体変換 - 完了")
+                                         : QStringLiteral("異字体に変換できる文字が見つかりません"),
+                          PromptIcon::Information);
+    });
+
+    // What the window does itself.
+    provideCommand(Command::NewSheet, [this] { newSheet(); });
+    provideCommand(Command::SupportPage, [this] {
+        if (hooks_.openUrl) hooks_.openUrl(QUrl(kSupportPageUrl));
+    });
+    provideCommand(Command::Manual, [this] { openManual(); });
+    provideCommand(Command::Settings, [this] { settingsButtonReleased(QGuiApplication::keyboardModifiers()); });
+    provideCommand(Command::CycleInk, [this] { runCycleInk(); });
+    provideCommand(Command::OneTouchAdjust, [this] { runOneTouchAdjust(); });
+    provideCommand(Command::PrivateCharacterEditor, [this] {
+        if (hooks_.startProgram) hooks_.startProgram(QStringLiteral("eudcedit.exe"));
+    });
+    wireSettingsWindows();
+    provideCommand(Command::PrivateCharacterPage, [this] {
+        if (hooks_.openUrl) hooks_.openUrl(QUrl(kPrivateCharacterPageUrl));
+    });
+}
+
+void MainWindow::showOnlySettingsEntry(Command id, const QPoint &at)
+{
+    // A picker's close image offers its own registry only.
+    for (QAction *a : settingsMenu_->actions()) a->setVisible(a == command(id));
+    settingsMenu_->popup(at);
 }
 
 // ---- lists and boxes ----
@@ -511,7 +506,13 @@ void MainWindow::afterFramesChanged()
     preview_->update();
 }
 
-void MainWindow::updatePictureItem() { menuItems_[4]->setVisible(view_.preview().pasted.visible); }
+void MainWindow::updatePictureItem()
+{
+    pictureItem_->setVisible(view_.preview().pasted.visible);
+    const bool built = bool(hooks_.pictureMenu);
+    pictureItem_->setEnabled(built);
+    pictureItem_->setToolTip(built ? QString() : kNotAvailableTip);
+}
 
 void MainWindow::showSheet()
 {
@@ -528,10 +529,10 @@ void MainWindow::showSheet()
 
 // ---- actions ----
 
-void MainWindow::choosePaper(int row, bool keepPlaces)
+void MainWindow::choosePaper(int row)
 {
     if (row < 0 || row >= kPaperRows) return;
-    view_.applyPaper(row, true, keepPlaces);
+    view_.applyPaper(row, true, keepsPlacement());
     {
         const QSignalBlocker block(paperCombo_);
         paperCombo_->setCurrentIndex(row);
@@ -553,7 +554,7 @@ void MainWindow::choosePaperFromPicker(int row)
         paperCombo_->setCurrentIndex(-1);
     }
     lastPaperFromPicker_ = true;
-    choosePaper(row, paperModifiers_ == 2);
+    choosePaper(row);
 }
 
 void MainWindow::pickInscriptionRow(int row)
@@ -634,7 +635,7 @@ void MainWindow::settingsButtonReleased(Qt::KeyboardModifiers modifiers)
         return;
     }
     restoreSettingsMenu();
-    settingsMenu_->popup(tools_[5]->mapToGlobal(QPoint(0, tools_[5]->height())));
+    settingsMenu_->popup(settingsButton_->mapToGlobal(QPoint(0, settingsButton_->height())));
 }
 
 void MainWindow::openFrameDialog(FrameSlot slot)
@@ -646,20 +647,6 @@ void MainWindow::openFrameDialog(FrameSlot slot)
     frameDialog_->show();
     frameDialog_->raise();
     frameDialog_->activateWindow();
-}
-
-void MainWindow::variantButton()
-{
-    const QString name = nameBox_->toPlainText();
-    if (name.isEmpty()) {
-        prompts().message(windowTitle(), QStringLiteral("お名前欄（文字枠）に何も入力されていません"), PromptIcon::Warning);
-        return;
-    }
-    if (!hooks_.variantSearch) return;
-    const bool found = hooks_.variantSearch(name);
-    prompts().message(windowTitle(),
-                      found ? QStringLiteral("異字体変換 - 完了") : QStringLiteral("異字体に変換できる文字が見つかりません"),
-                      PromptIcon::Information);
 }
 
 void MainWindow::dispatchDroppedFiles(const QStringList &files, const QPointF &paperUnits)
@@ -680,11 +667,8 @@ PaperPicker *MainWindow::openPaperPicker(bool fromButton)
     auto *picker = new PaperPicker(model_, this);
     connect(picker, &PaperPicker::modifiersRecorded, this, [this](int keys) { paperModifiers_ = keys; });
     connect(picker, &PickerWindow::chosen, this, &MainWindow::choosePaperFromPicker);
-    connect(picker, &PickerWindow::settingsMenuRequested, this, [this](const QPoint &at) {
-        const QList<QAction *> actions = settingsMenu_->actions();
-        for (int i = 0; i < actions.size(); ++i) actions[i]->setVisible(i == 0);
-        settingsMenu_->popup(at);
-    });
+    connect(picker, &PickerWindow::settingsMenuRequested, this,
+            [this](const QPoint &at) { showOnlySettingsEntry(Command::PaperRegistry, at); });
     picker->popUp();
     return picker;
 }
@@ -694,11 +678,8 @@ InscriptionPicker *MainWindow::openInscriptionPicker(bool fromButton)
     if (fromButton) fNOTOPMOST();
     auto *picker = new InscriptionPicker(model_, paths_.programFolder, this);
     connect(picker, &PickerWindow::chosen, this, &MainWindow::pickInscriptionRow);
-    connect(picker, &PickerWindow::settingsMenuRequested, this, [this](const QPoint &at) {
-        const QList<QAction *> actions = settingsMenu_->actions();
-        for (int i = 0; i < actions.size(); ++i) actions[i]->setVisible(i == 1);
-        settingsMenu_->popup(at);
-    });
+    connect(picker, &PickerWindow::settingsMenuRequested, this,
+            [this](const QPoint &at) { showOnlySettingsEntry(Command::InscriptionRegistry, at); });
     picker->popUp();
     return picker;
 }
@@ -756,7 +737,7 @@ void MainWindow::relayout()
     preview_->setGeometry(px, kBannerHeight, std::max(1, W - px), std::max(1, H - kBannerHeight));
     view_.setDevicePixelRatio(devicePixelRatioF());
     view_.setArea(preview_->width() / kPreviewPixelsPerUnit, preview_->height() / kPreviewPixelsPerUnit);
-    view_.applyPaper(model_.sheet.paperIndex, false);
+    view_.applyPaper(model_.sheet.paperIndex, false, keepsPlacement());
     refreshPaperLabel();
     updatePictureItem();
     if (sizePanel_->isVisible()) sizePanel_->follow();
@@ -884,7 +865,7 @@ void MainWindow::hidePrivateCharacterMenu()
 void MainWindow::applyOptions(const StartupOptions &options)
 {
     options_ = options;
-    tools_[3]->setVisible(!options.hideSupportButton);
+    supportButton_->setVisible(!options.hideSupportButton);
     alwaysOnTop_ = options.alwaysOnTop;
     view_.options().centreLines = options.guideLines;
     if (options.hideVersion) version_->clear();
@@ -903,7 +884,7 @@ bool MainWindow::showPaper(int row)
         paperLabel_->clear();
         return true;
     }
-    view_.applyPaper(row, false);
+    view_.applyPaper(row, false, keepsPlacement());
     refreshPaperLabel();
     preview_->update();
     return true;

@@ -3,10 +3,12 @@
 // the banner with the toolbar and the menu bar, and the live preview of the one sheet.
 // It owns no drawing or layout of its own: every edit writes the model, then asks the
 // engine (through SheetView) to lay out and place again.
+#include "editor/commands.h"
 #include "editor/frame_dialog.h"
 #include "editor/preview_widget.h"
 #include "editor/sheet_view.h"
 #include "editor/size_panel.h"
+#include "editor/window_items.h"
 #include "sheet/startup.h"
 
 #include <QCheckBox>
@@ -32,47 +34,16 @@ class InscriptionPicker;
 inline const QString kSupportPageUrl = QStringLiteral("https://orizen.example.jp/support/");
 inline const QString kPrivateCharacterPageUrl = QStringLiteral("https://orizen.example.jp/support/gaiji.html");
 
-// Commands whose windows belong to other parts of the program. An empty one does nothing.
+// Commands that carry an argument, and the system services the window calls. An empty one
+// does nothing. Commands without an argument are actions: see command() and provideCommand().
 struct MainWindowHooks {
-    std::function<void()> openDocument;        // 開く: the file window, then the sheet shown
-    std::function<void()> saveDocument;        // 保存
-    std::function<void()> paperRegistry;
-    std::function<void()> inscriptionRegistry;
-    std::function<void()> basicSettings;
-    std::function<void()> frameLayoutSettings;
-    std::function<void()> printRun;
-    std::function<void()> nameSearch;
-    // The variant converter on the name; true when a character with variants was found.
-    std::function<bool(const QString &name)> variantSearch;
-    std::function<void()> privateCharacters;   // the list of private-use characters
-    std::function<void(int index)> endTextDialog;
-    std::function<void(const QPoint &globalPos)> pictureMenu;
-    std::function<void(const QString &csvPath)> importCsv;
+    std::function<void(int index)> endTextDialog;             // an end text double-clicked
+    std::function<void(const QPoint &globalPos)> pictureMenu; // 画像調整 released there
+    std::function<void(const QString &csvPath)> importCsv;    // a batch list dropped
     std::function<void(const QString &path, const QPointF &paperUnits)> pastePicture;
     std::function<bool(const QUrl &url)> openUrl; // the system's document opener
     std::function<bool(const QString &program)> startProgram; // the private-character editor
-};
-
-// A text item of the menu bar: acts when a mouse button is released on it.
-class MenuBarItem : public QLabel {
-    Q_OBJECT
-public:
-    MenuBarItem(const QString &text, QWidget *parent);
-signals:
-    void released(Qt::MouseButton button, const QPoint &globalPos);
-protected:
-    void mouseReleaseEvent(QMouseEvent *) override;
-};
-
-// A label that reports clicks and double clicks (the list-window paper label).
-class ClickLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-protected:
-    void mouseReleaseEvent(QMouseEvent *) override;
+    std::function<void()> printLogSettings;                   // the print-log settings window
 };
 
 class MainWindow : public QWidget, public StartupView {
@@ -87,8 +58,23 @@ public:
     void setPaths(const AppPaths &paths);
     const AppPaths &paths() const { return paths_; }
 
+    // ---- commands ----
+    // The one action of a command, shared by its menu entry and its buttons. Owned by the
+    // window.
+    QAction *command(Command id) const { return commands_->action(id); }
+    // Gives a command its work: enables it, restores its normal tooltip, and runs the work
+    // when the command is triggered, inside what the window does around it (taking the
+    // always-on-top state away, showing the sheet after an open, refilling the lists after
+    // a registry...). An empty work disables the command again.
+    void provideCommand(Command id, std::function<void()> run);
+    // The variant converter's result flag: it reports here whether it found a character with
+    // variants; the window chooses its closing message by it.
+    void setVariantsFound(bool found) { variantsFound_ = found; }
+
     // ---- actions of the window (also what the tests drive) ----
-    void choosePaper(int row, bool keepPlaces = false);
+    // Applies a paper row with frame sizes reset; the frames keep their places while the
+    // last pick was a Ctrl-only one in the paper picker.
+    void choosePaper(int row);
     void choosePaperFromPicker(int row);
     void pickInscriptionRow(int row);
     void runCycleInk();
@@ -100,7 +86,6 @@ public:
     void openManual();
     void settingsButtonReleased(Qt::KeyboardModifiers modifiers);
     void openFrameDialog(FrameSlot slot);
-    void variantButton();
     void dispatchDroppedFiles(const QStringList &files, const QPointF &paperUnits);
     PaperPicker *openPaperPicker(bool fromButton = true);
     InscriptionPicker *openInscriptionPicker(bool fromButton = true);
@@ -141,8 +126,6 @@ public:
     SizePanel *sizePanel() const { return sizePanel_; }
     FrameEditDialog *frameDialog() const { return frameDialog_; }
     QCheckBox *simpleWrappingBox() const { return simpleWrapping_; }
-    MenuBarItem *menuItem(int i) const { return menuItems_[i]; } // 0 ink .. 4 picture
-    QToolButton *toolButton(int i) const { return tools_[i]; }   // 新規 開く 保存 support 説明書 設定
     QPushButton *printButton() const { return print_; }
     QPushButton *compactPrintButton() const { return printCompact_; }
     QPushButton *nameSearchButton() const { return nameSearch_; }
@@ -164,6 +147,9 @@ private:
     void buildBanner();
     void buildLeftColumn();
     void buildMenus();
+    void wireCommands();
+    void wireSettingsWindows(); // settings_windows.cpp
+    void showOnlySettingsEntry(Command id, const QPoint &at);
     void showInscriptionText(const QString &frameText);
     void showNameText(const QString &frameText);
     void inscriptionTyped(const QString &text, QObject *from);
@@ -174,6 +160,7 @@ private:
     void afterFramesChanged();
     void updatePictureItem();
     void setTopmost(bool on);
+    bool keepsPlacement() const { return lastPaperFromPicker_ && paperModifiers_ == 2; }
     double dpiScale() const;
     void showHighlight(QWidget *item);
     void restoreSettingsMenu();
@@ -182,6 +169,7 @@ private:
     SheetView view_;
     AppPaths paths_;
     MainWindowHooks hooks_;
+    CommandSet *commands_ = nullptr;
     StartupOptions options_;
 
     bool echo_ = false;
@@ -193,13 +181,16 @@ private:
     bool shownOnce_ = false;
     int paperModifiers_ = 0;
     bool lastPaperFromPicker_ = false;
+    bool variantsFound_ = false;
 
     QWidget *banner_ = nullptr;
     QLabel *version_ = nullptr;
     QWidget *toolStrip_ = nullptr;
-    QToolButton *tools_[6] = {};
+    QToolButton *supportButton_ = nullptr;
+    QToolButton *settingsButton_ = nullptr;
     QWidget *menuBar_ = nullptr;
-    MenuBarItem *menuItems_[5] = {};
+    MenuBarItem *mizuhikiItem_ = nullptr;
+    MenuBarItem *pictureItem_ = nullptr;
     QCheckBox *simpleWrapping_ = nullptr;
     QWidget *highlight_ = nullptr;
 

@@ -98,7 +98,18 @@ void SheetView::denseEndTexts()
 void SheetView::applyPaper(int paperRow, bool resetSizes, bool keepPlaces)
 {
     if (paperRow < 0 || paperRow >= kPaperRows) return;
+    // The same paper at another scale (a resize): kept boxes stay at their place on the
+    // sheet. Another paper keeps them where they are on the preview.
+    const bool samePaper = paperRow == model_.sheet.paperIndex;
+    const double oldScale = pv_.f;
     ozn::applyPaper(model_, pv_, res_, env_, paperRow, resetSizes, keepPlaces, options_.centreLines);
+    if (keepPlaces && samePaper && oldScale > 0 && pv_.f != oldScale) {
+        const double k = pv_.f / oldScale;
+        for (FrameBox &b : pv_.frames) {
+            b.left *= k;
+            b.top *= k;
+        }
+    }
     if (options_.devicePixelRatio > 1.0) {
         // The engine composed the frames at one pixel per screen pixel; again, densely.
         layoutAllFrames();

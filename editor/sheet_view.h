@@ -44,8 +44,9 @@ public:
     void layoutEndTexts();
 
     // The whole sequence after a paper was chosen (resetSizes) or the window changed size
-    // or a document was loaded. keepPlaces leaves the boxes where they are (a Ctrl-only
-    // choice in the paper picker).
+    // or a document was loaded. keepPlaces leaves the boxes where they are (after a Ctrl-only
+    // choice in the paper picker): on the preview for another paper, on the sheet for the
+    // same paper at another scale.
     void applyPaper(int paperRow, bool resetSizes, bool keepPlaces = false);
     // True when the simple wrapping mode could be set (the paper must be wider than tall).
     bool setSimpleWrapping(bool on);

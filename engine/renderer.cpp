@@ -135,12 +135,17 @@ struct Origin {
 int setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const StripLayout &strip, int W,
                  const PaperCapabilities &caps, RenderReport &rep)
 {
-    // Copies
-    const int copies = std::max(1, static_cast<int>(roundHalfEven(entryValue(o.copies))));
+    // Copies. No copies (0, a negative number or no number at all) means no page: the
+    // printer cannot be asked for none, so nothing is drawn and no job is sent.
+    const double wanted = roundHalfEven(entryValue(o.copies));
+    const int copies = wanted < 1 ? 0 : wanted > 9999 ? 9999 : static_cast<int>(wanted);
     int repeat = 1;
     if (o.copiesByRepeat) {
         repeat = copies;
         page.setCopies(1);
+    } else if (copies < 1) {
+        repeat = 0;
+        rep.printerCopies = 0;
     } else {
         page.setCopies(copies);
         rep.printerCopies = copies;
@@ -159,11 +164,12 @@ int setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const Strip
         if (code != 256) {
             if (caps.takesCode(code)) page.setPaperCode(code);
         } else {
-            // The paper is H x P whichever way it is fed; landscape only turns it.
-            const QSizeF mm(H, P);
+            // Landscape turns the paper under the page, so the paper is given the other way
+            // round (P wide, H high) and the page to draw on is again H wide and P long.
+            const QSizeF mm = rep.orientation == 2 ? QSizeF(P, H) : QSizeF(H, P);
             if (caps.takesCustom(mm))
-                page.setUserPaperTwips(static_cast<int>(roundHalfEven(H * kTwipsPerMm)),
-                                       static_cast<int>(roundHalfEven(P * kTwipsPerMm)));
+                page.setUserPaperTwips(static_cast<int>(roundHalfEven(mm.width() * kTwipsPerMm)),
+                                       static_cast<int>(roundHalfEven(mm.height() * kTwipsPerMm)));
         }
         if (rep.orientation == 2) {
             const double printable = page.ScaleHeight();
@@ -249,6 +255,9 @@ RenderReport renderSheet(Surface &target, Model &m, Preview &pv, const EngineRes
         raster->BackColor = kWhite;
         raster->Clear();
     }
+
+    // No copies: the printer is set up but no page is drawn and no job is sent.
+    if (repeat < 1) return rep;
 
     // The rotation tool is asked once; every tag and copy prints the same picture.
     QImage turned;

@@ -110,6 +110,10 @@ void Surface::PaintPicture(const QImage &picture, double x1, double y1, std::opt
     const double ay = y1 + (iy0 - sy) * ky, by = y1 + (iy1 - sy) * ky;
     const QRectF target(QPointF(std::min(ax, bx), std::min(ay, by)), QPointF(std::max(ax, bx), std::max(ay, by)));
     const QRectF source(ix0 * pxPerUnit, iy0 * pxPerUnit, (ix1 - ix0) * pxPerUnit, (iy1 - iy0) * pxPerUnit);
+    // AND has no meaning for transparent pixels: pictures with alpha are drawn the ordinary way.
+    if (isRaster() && Shrink == PictureShrink::And && !picture.hasAlphaChannel() &&
+        paintShrunkByAnd(picture, source, target, kx < 0, ky < 0))
+        return;
     QPainter *p = beginPaint();
     if (!p) return;
     p->save();
@@ -124,6 +128,34 @@ void Surface::PaintPicture(const QImage &picture, double x1, double y1, std::opt
     p->drawImage(target, picture, source);
     p->restore();
     endPaint();
+}
+
+bool Surface::paintShrunkByAnd(const QImage &picture, const QRectF &source, const QRectF &target, bool mirrorX,
+                               bool mirrorY)
+{
+    // Whole pixels on both sides: the source cut, and the destination on the raster's grid.
+    const double k = deviceScale();
+    const int sx0 = static_cast<int>(std::floor(source.left() + 1e-6));
+    const int sy0 = static_cast<int>(std::floor(source.top() + 1e-6));
+    const int sx1 = std::max(sx0 + 1, static_cast<int>(std::ceil(source.right() - 1e-6)));
+    const int sy1 = std::max(sy0 + 1, static_cast<int>(std::ceil(source.bottom() - 1e-6)));
+    const int dx0 = static_cast<int>(std::lround(target.left() * k));
+    const int dy0 = static_cast<int>(std::lround(target.top() * k));
+    const int dw = std::max(1, static_cast<int>(std::lround(target.right() * k)) - dx0);
+    const int dh = std::max(1, static_cast<int>(std::lround(target.bottom() * k)) - dy0);
+    // Only a shrink combines pixels; an enlargement keeps the smooth drawing.
+    if (dw >= sx1 - sx0 && dh >= sy1 - sy0) return false;
+    QImage part = picture.copy(QRect(sx0, sy0, sx1 - sx0, sy1 - sy0));
+    if (mirrorX || mirrorY) part = part.mirrored(mirrorX, mirrorY);
+    const QImage shrunk = andStretch(part, dw, dh);
+    QPainter *p = beginPaint();
+    if (!p) return true;
+    p->save();
+    p->resetTransform();
+    p->drawImage(QPoint(dx0, dy0), shrunk);
+    p->restore();
+    endPaint();
+    return true;
 }
 
 void Surface::Line(double x1, double y1, double x2, double y2, Colour colour, LineMode mode)
@@ -277,7 +309,7 @@ QPageSize::PageSizeId idForCode(int code)
 
 void PrinterPage::setPaperCode(int code)
 {
-    userPaperCode_ = 0;
+    userPaperMm_ = QSizeF();
     const QPageSize::PageSizeId id = idForCode(code);
     if (id == QPageSize::Custom) return;
     printer_.setPageSize(QPageSize(id));
@@ -286,14 +318,21 @@ void PrinterPage::setPaperCode(int code)
 void PrinterPage::setUserPaperTwips(int widthTwips, int heightTwips)
 {
     const QSizeF mm(widthTwips / kTwipsPerMm, heightTwips / kTwipsPerMm);
-    if (printer_.setPageSize(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch)))
-        userPaperCode_ = 256;
+    userPaperMm_ = mm;
+    printer_.setPageSize(QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
 }
 
 int PrinterPage::paperCode() const
 {
+    // What the printer holds, not what was asked: a user-defined size counts as taken only
+    // when the page now has that size (a size the printer refused leaves the old page).
     const QPageSize size = printer_.pageLayout().pageSize();
-    if (size.id() == QPageSize::Custom) return userPaperCode_ ? userPaperCode_ : 256;
+    if (userPaperMm_.isValid()) {
+        const QSizeF now = size.size(QPageSize::Millimeter);
+        if (std::abs(now.width() - userPaperMm_.width()) < 0.5 && std::abs(now.height() - userPaperMm_.height()) < 0.5)
+            return 256;
+    }
+    if (!size.isValid() || size.id() == QPageSize::Custom) return 0; // some other user-defined page
     return size.windowsId();
 }
 

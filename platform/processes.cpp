@@ -1,6 +1,5 @@
 #include "platform/processes.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,12 +20,13 @@ bool startProgram(const QString &program, const QStringList &arguments, bool min
 
 bool waitForFile(const QString &path, int timeLimitMs, int pollIntervalMs)
 {
+    // The event loop is not run: a click or an edit handled here would change the sheet
+    // while the caller is drawing it.
     QDeadlineTimer deadline(timeLimitMs < 0 ? 0 : timeLimitMs);
     const int step = pollIntervalMs < 1 ? 1 : pollIntervalMs;
     for (;;) {
         if (QFileInfo::exists(path)) return true;
         if (deadline.hasExpired()) return false;
-        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents, step);
         const qint64 left = deadline.remainingTime();
         QThread::msleep(static_cast<unsigned long>(left >= 0 && left < step ? left : step));
     }

@@ -11,8 +11,9 @@ namespace ozn {
 bool startProgram(const QString &program, const QStringList &arguments, bool minimised = false,
                   const QString &workingFolder = {});
 
-// Polls until the file exists or the time limit (milliseconds) has passed; the event loop
-// keeps running meanwhile. True when the file is there.
+// Polls until the file exists or the time limit (milliseconds) has passed. The caller is
+// blocked meanwhile: no event is processed, so nothing else runs until the wait ends. True
+// when the file is there.
 bool waitForFile(const QString &path, int timeLimitMs, int pollIntervalMs = 50);
 
 // A whole command line: the program's arguments joined by single spaces.

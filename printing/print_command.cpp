@@ -12,6 +12,7 @@ PrintCommandReport runPrintCommand(FormPrt &dialog, const PrintCommandHooks &hoo
     PrintCommandReport report;
     Model &m = dialog.model();
     if (!dialog.isPrepared()) dialog.prepare();
+    dialog.syncFromOptions();
     // 1. The dialog must be able to come to the front.
     if (hooks.notTopmost) hooks.notTopmost();
     {

@@ -8,7 +8,6 @@
 #include "platform/known_folders.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
-#include "printing/log_settings_dialog.h"
 #include "printing/print_files.h"
 #include "printing/print_log.h"
 #include "printing/printer_profile.h"
@@ -90,10 +89,6 @@ FormPrt::FormPrt(Model &model, Preview &preview, const LayoutEnv &env, QWidget *
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     build();
     takePrintLog = [](FormPrt &dialog) { ozn::takePrintLog(dialog, driveRoot()); };
-    openLogSettings = [this] {
-        FormLogPng settings(paths_.settingsFolder, this);
-        settings.exec();
-    };
 }
 
 FormPrt::~FormPrt() = default;
@@ -248,14 +243,10 @@ void FormPrt::build()
     startupProfile_ = new QPushButton(QStringLiteral("この用紙サイズの起動時の設定に戻す"), optionsPanel_);
     startupProfile_->setObjectName(QStringLiteral("CommandStartupProfile"));
     startupProfile_->setAutoDefault(false);
-    logSettings_ = new QPushButton(QStringLiteral("印刷ログ設定..."), optionsPanel_);
-    logSettings_->setObjectName(QStringLiteral("CommandLogSettings"));
-    logSettings_->setAutoDefault(false);
     panel->addWidget(preview180_);
     panel->addWidget(resetCopies_);
     panel->addWidget(copiesByRepeat_);
     panel->addWidget(startupProfile_);
-    panel->addWidget(logSettings_);
     panel->addStretch();
     optionsPanel_->hide();
 
@@ -303,9 +294,6 @@ void FormPrt::build()
         applyProfile(ProfileSource::Startup);
         storeProfile();
     });
-    connect(logSettings_, &QPushButton::clicked, this, [this] {
-        if (openLogSettings) openLogSettings();
-    });
     connect(copies_, &QLineEdit::textChanged, this, [&o](const QString &t) { o.copies = t; });
     connect(copiesUp_, &QToolButton::clicked, this, [this] { stepField(copies_, 1, 1); });
     connect(copiesDown_, &QToolButton::clicked, this, [this] { stepField(copies_, -1, 1); });
@@ -322,6 +310,14 @@ void FormPrt::setPaths(const AppPaths &paths)
     res_.programFolder = paths.programFolder;
     res_.dataFolder = paths.dataFolder;
     res_.settingsFolder = paths.settingsFolder;
+}
+
+void FormPrt::syncFromOptions()
+{
+    loadOptions();
+    const QSignalBlocker b1(left_), b2(top_);
+    setAdjustment(left_, model_.print.horizontalMm);
+    setAdjustment(top_, model_.print.verticalMm);
 }
 
 void FormPrt::loadOptions()

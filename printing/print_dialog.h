@@ -49,6 +49,9 @@ public:
     // adjustment lists, the model's print options into the controls.
     void prepare();
     bool isPrepared() const { return prepared_; }
+    // The controls from the model's print options, which others may have set (a record's
+    // copies, the settings file); the printer and the paper choice stay.
+    void syncFromOptions();
     // While a batch hand-off runs, the profile's mizuhiki column is not applied.
     void setBatchMode(bool on) { batchMode_ = on; }
 
@@ -98,8 +101,6 @@ public:
 
     // Runs the print log while the dialog closes: the real log unless replaced.
     std::function<void(FormPrt &)> takePrintLog;
-    // Opens the print-log settings window from the options panel.
-    std::function<void()> openLogSettings;
 
     // The direction label for the two check boxes.
     static QString orientationLabel(bool orientationChanged, bool preview180);
@@ -172,7 +173,6 @@ private:
     QCheckBox *copiesByRepeat_ = nullptr;
     QPushButton *startupProfile_ = nullptr;
     QToolButton *optionsClose_ = nullptr;
-    QPushButton *logSettings_ = nullptr;
 };
 
 } // namespace ozn

@@ -62,6 +62,13 @@ protected:
 
     const FrameBox &box(FrameSlot s) { return window->sheetView().preview().box(s); }
     TextFrame &frame(FrameSlot s) { return model.sheet.frame(s); }
+    // A named element of the window; fails the test when it is missing.
+    template <class T> T *child(const char *name)
+    {
+        T *found = window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
 };
 
 } // namespace ozn::test

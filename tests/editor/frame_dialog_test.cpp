@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace ozn::test {
@@ -144,6 +145,65 @@ TEST_F(FrameDialogTest, TagTextReachesTheFrameAfterTheTimer)
     QMetaObject::invokeMethod(&d->applyTimer(), "timeout", Qt::DirectConnection);
     EXPECT_EQ(frame(FrameSlot::UpperRight).tagText, QStringLiteral("山田"));
     EXPECT_FALSE(d->applyTimer().isActive());
+    d->close();
+}
+
+TEST_F(FrameDialogTest, TagBoxHoldsAtMostThirtyCharacters)
+{
+    frame(FrameSlot::UpperRight).layoutKind = 3;
+    FrameEditDialog *d = open(FrameSlot::UpperRight);
+    d->textBox()->setPlainText(QStringLiteral("#様"));
+    QPlainTextEdit *tag = d->tagBox();
+    tag->setFocus();
+    auto type = [tag](const QString &keys) {
+        for (const QChar c : keys) {
+            const bool enter = c == u'\n';
+            QKeyEvent press(QEvent::KeyPress, enter ? Qt::Key_Return : 0, Qt::NoModifier,
+                            enter ? QStringLiteral("\r") : QString(c));
+            QApplication::sendEvent(tag, &press);
+        }
+    };
+    // Typing stops at 30: the 31st key is refused.
+    const QString thirty = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+    type(thirty + QStringLiteral("超"));
+    EXPECT_EQ(tag->toPlainText(), thirty);
+    QMetaObject::invokeMethod(&d->applyTimer(), "timeout", Qt::DirectConnection);
+    EXPECT_EQ(frame(FrameSlot::UpperRight).tagText, thirty);
+
+    // A line break is stored as CR LF and counts two; a paste in the middle keeps what fits
+    // and what follows the caret.
+    struct Case { QString before; int caret; QString pasted; QString after; };
+    const Case cases[] = {
+        {QStringLiteral("甲\n#\n乙"), 1, QString(40, u'あ'), QStringLiteral("甲") + QString(23, u'あ') + QStringLiteral("\n#\n乙")},
+        {QString(28, u'い'), 28, QStringLiteral("\n\n"), QString(28, u'い') + QStringLiteral("\n")},
+        {QString(29, u'う'), 0, QStringLiteral("𠮷"), QString(29, u'う')}, // a pair never split
+        {QString(28, u'え'), 28, QStringLiteral("𠮷お"), QString(28, u'え') + QStringLiteral("𠮷")},
+    };
+    for (const Case &c : cases) {
+        tag->setPlainText(c.before);
+        QTextCursor cursor = tag->textCursor();
+        cursor.setPosition(c.caret);
+        tag->setTextCursor(cursor);
+        tag->insertPlainText(c.pasted);
+        EXPECT_EQ(tag->toPlainText(), c.after) << c.pasted.toStdString();
+        QMetaObject::invokeMethod(&d->applyTimer(), "timeout", Qt::DirectConnection);
+        EXPECT_LE(frame(FrameSlot::UpperRight).tagText.size(), 30);
+    }
+    type(QStringLiteral("\n"));
+    EXPECT_EQ(tag->toPlainText(), QString(28, u'え') + QStringLiteral("𠮷"));
+    d->close();
+
+    // A longer text from elsewhere is shown whole and kept, but grows no more.
+    const QString long40 = QString(40, u'か');
+    frame(FrameSlot::UpperRight).tagText = long40;
+    d = open(FrameSlot::UpperRight);
+    EXPECT_EQ(tag->toPlainText(), long40);
+    tag->moveCursor(QTextCursor::End);
+    type(QStringLiteral("き"));
+    EXPECT_EQ(tag->toPlainText(), long40);
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(tag, &backspace);
+    EXPECT_EQ(tag->toPlainText(), QString(39, u'か'));
     d->close();
 }
 

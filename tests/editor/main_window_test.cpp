@@ -22,14 +22,18 @@ TEST_F(EditorWindowTest, ElementsCarryTheirTexts)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Orizen30"));
     EXPECT_EQ(window->versionLabel()->text(), QStringLiteral("Ver. 30.01   "));
-    const QString tips[6] = {QStringLiteral("新規"), QStringLiteral("開く"), QStringLiteral("保存"),
-                             QStringLiteral("サポートページ"), QStringLiteral("説明書"), QStringLiteral("設定")};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(window->toolButton(i)->toolTip(), tips[i]);
-    const QString items[5] = {QStringLiteral("墨　　色"), QStringLiteral("水　　引"), QStringLiteral("文字枠レイアウト"),
-                              QStringLiteral("ワンタッチ調整"), QStringLiteral("画像調整")};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(window->menuItem(i)->text(), items[i]);
+    // The buttons the window serves itself carry their captions as tooltips.
+    const std::pair<const char *, QString> tools[] = {
+        {"buttonNew", QStringLiteral("新規")}, {"buttonSupport", QStringLiteral("サポートページ")},
+        {"buttonManual", QStringLiteral("説明書")}, {"buttonSettings", QStringLiteral("設定")}};
+    for (const auto &[name, tip] : tools) EXPECT_EQ(child<QToolButton>(name)->toolTip(), tip) << name;
+    const std::pair<const char *, QString> items[] = {
+        {"menuInk", QStringLiteral("墨　　色")}, {"menuMizuhiki", QStringLiteral("水　　引")},
+        {"menuFrameLayout", QStringLiteral("文字枠レイアウト")}, {"menuOneTouch", QStringLiteral("ワンタッチ調整")},
+        {"menuPicture", QStringLiteral("画像調整")}};
+    for (const auto &[name, text] : items) EXPECT_EQ(child<MenuBarItem>(name)->text(), text) << name;
     EXPECT_EQ(window->simpleWrappingBox()->text(), QStringLiteral("簡易包装"));
-    EXPECT_FALSE(window->menuItem(4)->isVisible()); // no pasted picture
+    EXPECT_FALSE(child<MenuBarItem>("menuPicture")->isVisible()); // no pasted picture
     EXPECT_EQ(window->paperLabel()->text(), QStringLiteral("A4"));
     EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("御祝"));
     EXPECT_EQ(window->paperCombo()->count(), 24);
@@ -220,7 +224,7 @@ TEST_F(EditorWindowTest, MizuhikiItemCyclesOnLeftClick)
     for (const Case &c : {Case{9, 0}, Case{2, 5}, Case{7, 3}, Case{4, 8}}) {
         model.sheet.mizuhikiKind = c.from;
         for (TextFrame &f : model.sheet.frames) f.colour = 255;
-        click(window->menuItem(1), QPointF(5, 5));
+        click(child<MenuBarItem>("menuMizuhiki"), QPointF(5, 5));
         EXPECT_EQ(model.sheet.mizuhikiKind, c.to);
         for (const TextFrame &f : model.sheet.frames) EXPECT_EQ(f.colour, 255u); // no ink change
     }
@@ -235,7 +239,7 @@ TEST_F(EditorWindowTest, MizuhikiMenuListsKindsInMenuOrder)
         EXPECT_EQ(actions[i]->data().toInt(), order[i]);
         EXPECT_EQ(actions[i]->text(), mizuhikiCaption(order[i]));
     }
-    click(window->menuItem(1), QPointF(5, 5), Qt::RightButton);
+    click(child<MenuBarItem>("menuMizuhiki"), QPointF(5, 5), Qt::RightButton);
     EXPECT_TRUE(window->mizuhikiMenu()->isVisible());
     window->mizuhikiMenu()->hide();
     EXPECT_EQ(model.sheet.mizuhikiKind, 0);
@@ -331,10 +335,10 @@ TEST_F(EditorWindowTest, ManualAndSupportPageOpen)
     AppPaths paths;
     paths.programFolder = home.path();
     window->setPaths(paths);
-    window->toolButton(4)->click();
+    child<QToolButton>("buttonManual")->click();
     ASSERT_EQ(openedUrls.size(), 1);
     EXPECT_EQ(openedUrls[0], QUrl::fromLocalFile(QDir(home.path()).filePath(QStringLiteral("hlp.htm"))));
-    window->toolButton(3)->click();
+    child<QToolButton>("buttonSupport")->click();
     ASSERT_EQ(openedUrls.size(), 2);
     EXPECT_EQ(openedUrls[1], QUrl(kSupportPageUrl));
 }
@@ -358,7 +362,12 @@ TEST_F(EditorWindowTest, SettingsButtonExportsWithCtrlShift)
 TEST_F(EditorWindowTest, VariantButtonWarnsOnAnEmptyName)
 {
     int calls = 0;
-    window->hooks().variantSearch = [&](const QString &) { ++calls; return true; };
+    QString seen;
+    window->provideCommand(Command::VariantSearch, [&] {
+        ++calls;
+        seen = window->nameBox()->toPlainText();
+        window->setVariantsFound(true);
+    });
     window->variantSearchButton()->click();
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("お名前欄（文字枠）に何も入力されていません"));
@@ -367,8 +376,16 @@ TEST_F(EditorWindowTest, VariantButtonWarnsOnAnEmptyName)
     window->nameBox()->setPlainText(QStringLiteral("斉藤"));
     window->variantSearchButton()->click();
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, QStringLiteral("斉藤"));
     ASSERT_EQ(prompts.shown().size(), 2);
     EXPECT_EQ(prompts.shown()[1].text, QStringLiteral("異字体変換 - 完了"));
+    // The flag starts at "not found" on every run.
+    window->provideCommand(Command::VariantSearch, [&] { ++calls; });
+    window->variantSearchButton()->click();
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(prompts.shown().size(), 3);
+    EXPECT_EQ(prompts.shown()[2].text, QStringLiteral("異字体に変換できる文字が見つかりません"));
+    EXPECT_EQ(prompts.shown()[2].icon, PromptIcon::Information);
 }
 
 TEST_F(EditorWindowTest, OneTouchAdjustFromTheMenuBar)
@@ -376,7 +393,7 @@ TEST_F(EditorWindowTest, OneTouchAdjustFromTheMenuBar)
     frame(FrameSlot::Omotegaki).text = QStringLiteral("御霊前様");
     frame(FrameSlot::Name).leftMm = 10;
     frame(FrameSlot::Name).topMm = 10;
-    click(window->menuItem(3), QPointF(5, 5));
+    click(child<MenuBarItem>("menuOneTouch"), QPointF(5, 5));
     EXPECT_EQ(model.sheet.mizuhikiKind, 3);
     EXPECT_EQ(frame(FrameSlot::Name).leftMm, 0);
     for (const TextFrame &f : model.sheet.frames) EXPECT_EQ(f.colour, 0xA0A0A0u);
@@ -452,12 +469,12 @@ namespace {
 TEST_F(EditorWindowTest, PaperRegistryDropsProfilesOfResizedPapers)
 {
     for (PaperSize &p : model.paperTable) p.printerProfile = QStringLiteral("profile");
-    window->hooks().paperRegistry = [this] {
+    window->provideCommand(Command::PaperRegistry, [this] {
         model.paperTable[2].widthMm = QStringLiteral("300");
         model.paperTable[5].heightMm = QStringLiteral("250");
         model.paperTable[7].name = QStringLiteral("美濃");
         model.paperTable[7].baseFontPt = QStringLiteral("60");
-    };
+    });
     window->settingsMenu()->actions()[0]->trigger();
     for (int row = 0; row < kPaperRows; ++row)
         EXPECT_EQ(model.paperTable[row].printerProfile.isEmpty(), row == 2 || row == 5) << row;
@@ -469,7 +486,8 @@ TEST_F(EditorWindowTest, PaperRegistryDropsProfilesOfResizedPapers)
 TEST_F(EditorWindowTest, InscriptionRegistryKeepsTheBoxText)
 {
     window->inscriptionEdit()->setText(QStringLiteral("自由な表書き"));
-    window->hooks().inscriptionRegistry = [this] { model.omotegakiTable[0].text = QStringLiteral("御祝い"); };
+    window->provideCommand(Command::InscriptionRegistry,
+                           [this] { model.omotegakiTable[0].text = QStringLiteral("御祝い"); });
     window->settingsMenu()->actions()[1]->trigger();
     EXPECT_EQ(window->inscriptionCombo()->itemText(0), QStringLiteral("御祝い"));
     EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("自由な表書き"));

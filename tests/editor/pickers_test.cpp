@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <functional>
 
 namespace ozn::test {
 namespace {
@@ -167,6 +168,49 @@ TEST_F(EditorWindowTest, CloseImageClosesOrShowsOneRegistryItem)
     // Once the pop-up is gone every item is back.
     EXPECT_TRUE(actions[0]->isVisible());
     EXPECT_TRUE(actions[2]->isVisible());
+}
+
+TEST_F(EditorWindowTest, CtrlPickKeepsThePlacementUntilTheNextPick)
+{
+    // Frames somewhere the arrangement would never put them.
+    const Preview &pv = window->sheetView().preview();
+    for (FrameSlot slot : {FrameSlot::UpperRight, FrameSlot::Name}) {
+        FrameBox &b = window->sheetView().preview().box(slot);
+        b.left = 7.5;
+        b.top = 11.25;
+    }
+    QPointer<PaperPicker> p = window->openPaperPicker();
+    click(p, p->textRect(3).center(), Qt::LeftButton, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(model.sheet.paperIndex, 3);
+    const double f0 = pv.f;
+    ASSERT_DOUBLE_EQ(box(FrameSlot::UpperRight).left, 7.5);
+
+    // Every later application of the paper keeps the frames at their place on the sheet.
+    struct Step { const char *what; std::function<void()> run; };
+    const Step steps[] = {
+        {"a larger window", [this] { window->resize(1400, 950); }},
+        {"a smaller window", [this] { window->resize(900, 600); }},
+        {"the paper shown again", [this] { window->showPaper(3); }},
+        {"the window laid out again", [this] { window->relayout(); }},
+    };
+    for (const Step &step : steps) {
+        step.run();
+        QApplication::processEvents();
+        for (FrameSlot slot : {FrameSlot::UpperRight, FrameSlot::Name}) {
+            EXPECT_NEAR(box(slot).left / pv.f, 7.5 / f0, 1e-9) << step.what;
+            EXPECT_NEAR(box(slot).top / pv.f, 11.25 / f0, 1e-9) << step.what;
+        }
+    }
+    EXPECT_NE(pv.f, f0); // the resizes did rescale the sheet
+
+    // A pick from the drop-down ends it: the next resize arranges the frames again.
+    window->setListWindowPickers(false);
+    emit window->paperCombo()->activated(3);
+    window->resize(1200, 800);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(box(FrameSlot::UpperRight).top, pv.paper.height * 0.05);
+    EXPECT_DOUBLE_EQ(box(FrameSlot::Name).left, (pv.paper.width - box(FrameSlot::Name).width) / 2);
 }
 
 TEST_F(EditorWindowTest, PickerClosesWhenItLosesTheFocus)

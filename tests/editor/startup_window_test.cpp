@@ -46,7 +46,7 @@ TEST_F(StartupWindowTest, WindowStepsOfStartUp)
     QApplication::processEvents();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Orizen30"));
     EXPECT_EQ(w.versionLabel()->text(), QStringLiteral("Ver. 30.01   "));
-    EXPECT_TRUE(w.toolButton(3)->isHidden());
+    EXPECT_TRUE(w.findChild<QToolButton *>(QStringLiteral("buttonSupport"))->isHidden());
     EXPECT_TRUE(w.sheetView().preview().guidesVisible);
     const auto tips = frameBoxTooltips();
     EXPECT_EQ(w.preview()->tooltips[3], tips[3]);
@@ -92,7 +92,10 @@ TEST_F(StartupWindowTest, AlwaysOnTopIsTakenAwayBeforeWindowsOpen)
     QApplication::sendEvent(&w, &activation);
     if (!w.isActiveWindow()) GTEST_SKIP() << "the platform gave the window no activation";
     EXPECT_TRUE(w.isTopmostNow());
+    int printed = 0;
+    w.provideCommand(Command::Print, [&] { ++printed; });
     w.printButton()->click();
+    EXPECT_EQ(printed, 1);
     EXPECT_FALSE(w.isTopmostNow());
     QApplication::sendEvent(&w, &activation);
     EXPECT_TRUE(w.isTopmostNow());
@@ -103,7 +106,7 @@ TEST_F(StartupWindowTest, AlwaysOnTopIsTakenAwayBeforeWindowsOpen)
 
 TEST_F(EditorWindowTest, HoverHighlightCoversTheItem)
 {
-    QWidget *item = window->menuItem(2);
+    QWidget *item = child<MenuBarItem>("menuFrameLayout");
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(item, &enter);
     ASSERT_TRUE(window->highlight()->isVisible());
@@ -118,9 +121,10 @@ TEST_F(EditorWindowTest, HoverHighlightCoversTheItem)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(item, &leave);
     EXPECT_FALSE(window->highlight()->isVisible());
-    QApplication::sendEvent(window->toolButton(0), &enter);
+    auto *newButton = child<QToolButton>("buttonNew");
+    QApplication::sendEvent(newButton, &enter);
     EXPECT_TRUE(window->highlight()->isVisible());
-    EXPECT_EQ(window->highlight()->size(), window->toolButton(0)->size());
+    EXPECT_EQ(window->highlight()->size(), newButton->size());
 }
 
 TEST_F(EditorWindowTest, EndTextDoubleClickOpensItsDialog)

@@ -3,12 +3,16 @@
 #include "engine/geometry.h"
 #include "engine/surface.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace ozn;
 
@@ -340,8 +344,9 @@ TEST_F(RendererTest, CopiesByRepeatOrByThePrinter)
 
 TEST_F(RendererTest, ColourModeManualFeedAndLandscape)
 {
-    // A tall sheet (熨斗袋(小) 90 x 175) turned: landscape, and the single sheet moved down to
-    // the printable height less its width plus 5 mm.
+    // A tall sheet (熨斗袋(小) 90 x 175) turned: the paper is asked the other way round
+    // (90 wide, 175 high), so that the turned page is again 175 wide and 90 long. Where its
+    // ink lands on paper is checked on the print queue.
     choosePaper(10);
     m.print.orientationChanged = true;
     m.print.monochrome = true;
@@ -352,29 +357,76 @@ TEST_F(RendererTest, ColourModeManualFeedAndLandscape)
     PrinterPage page(printer);
     const RenderReport rep = renderSheet(page, m, pv, res, env);
     EXPECT_EQ(rep.orientation, 2);
+    EXPECT_EQ(rep.takenPaperCode, 256);
     EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    const QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+    EXPECT_NEAR(paper.width(), 90, 0.05);
+    EXPECT_NEAR(paper.height(), 175, 0.05);
     EXPECT_EQ(printer.colorMode(), QPrinter::GrayScale);
     EXPECT_EQ(printer.paperSource(), QPrinter::Manual);
-    const double printable = printer.pageLayout().paintRect(QPageLayout::Millimeter).height();
-    if (90 < printable)
-        EXPECT_NEAR(rep.ay, printable - 90 + 5, 1e-3);
-    else
-        EXPECT_EQ(rep.ay, 0);
 }
 
-TEST_F(RendererTest, LandscapeStripStaysOnThePaper)
+TEST_F(RendererTest, NoCopiesDrawNoPageAndSendNoJob)
 {
+    choosePaper(2);
+    m.sheet.frame(FrameSlot::Name).text = "山田";
+    struct Case {
+        const char *copies;
+        int pages;
+    };
+    const Case cases[] = {{"0", 0}, {"０", 0}, {"-2", 0}, {"abc", 0}, {"0.4", 0}, {"0.6", 1}, {"2", 2}};
+    int n = 0;
+    for (const bool byRepeat : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.copies) + (byRepeat ? " repeated" : " by the printer"));
+            m.print.copies = QString::fromUtf8(c.copies);
+            m.print.copiesByRepeat = byRepeat;
+            const QString path = pdfPath("copies") + QString::number(++n) + ".pdf";
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            RenderReport rep;
+            {
+                PrinterPage page(printer);
+                rep = renderSheet(page, m, pv, res, env);
+            }
+            if (c.pages == 0) {
+                EXPECT_EQ(rep.pages, 0);
+                EXPECT_FALSE(QFile::exists(path)) << "a job was sent";
+            } else if (byRepeat) {
+                EXPECT_EQ(rep.pages, c.pages);
+                EXPECT_EQ(pdfPageCount(path), c.pages);
+            } else {
+                EXPECT_EQ(rep.pages, 1);
+                EXPECT_EQ(rep.printerCopies, c.pages);
+                EXPECT_EQ(printer.copyCount(), c.pages);
+            }
+        }
+    }
+}
+
+TEST_F(RendererTest, PrinterStillHoldingAnotherUserPageFallsBackWhenTheSizeIsRefused)
+{
+    // The printer holds a user-defined page from an earlier job; this job's size is refused,
+    // so nothing is asked and the read-back must not take the old page for this one.
     choosePaper(12);
     m.print.multiTag = true;
     m.print.tagCount = "5";
-    m.print.orientationChanged = true;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdfPath("landstrip.pdf"));
+    printer.setOutputFileName(pdfPath("held.pdf"));
+    printer.setPageSize(QPageSize(QSizeF(90, 175), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    PaperCapabilities caps;
+    caps.restricted = true;
+    caps.customSizes = true;
+    caps.maxCustomMm = QSizeF(200, 200); // 210 x 285 is too wide for it
+    caps.codes = {8, 9};
     PrinterPage page(printer);
-    const RenderReport rep = renderSheet(page, m, pv, res, env);
-    EXPECT_GE(rep.ay, 0); // the strip is longer than the printable height: its start stays on
-    EXPECT_EQ(rep.tagOriginsY.front(), -3 + rep.ay + 5);
+    const RenderReport rep = renderSheet(page, m, pv, res, env, &caps);
+    EXPECT_EQ(rep.askedPaperCode, 256);
+    EXPECT_TRUE(rep.paperFellBack);
+    EXPECT_EQ(rep.takenPaperCode, 9);
+    EXPECT_EQ(printer.pageLayout().pageSize().windowsId(), 9);
 }
 
 TEST_F(RendererTest, PastedPictureGoesThroughTheRotationTool)
@@ -421,6 +473,60 @@ TEST_F(RendererTest, PastedPictureGoesThroughTheRotationTool)
     // Both exchange files are gone.
     EXPECT_FALSE(QFile::exists(res.settingsFolder + "/vuvazuv0.bmp"));
     EXPECT_FALSE(QFile::exists(res.settingsFolder + "/vuvazuv.bmp"));
+}
+
+// Counts the key presses that reach it.
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) ++presses;
+        return QObject::event(e);
+    }
+};
+
+TEST_F(RendererTest, WaitForTheRotationToolHandlesNoUserEvent)
+{
+    choosePaper(2);
+    m.print.printMizuhiki = false;
+    QImage pic(100, 50, QImage::Format_RGB32);
+    pic.fill(kRed);
+    const QString turnedFixture = dir.path() + "/turned.bmp";
+    ASSERT_TRUE(pic.transformed(QTransform().rotate(-90)).save(turnedFixture, "BMP"));
+    // A slow tool: it answers after 0.8 s.
+    QFile script(res.programFolder + "/turn");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "p=\"${1#1,}\"\n"
+                                "sleep 0.8\n"
+                                "cp '%1' \"$(dirname \"$p\")/vuvazuv.bmp\"\n")
+                     .arg(turnedFixture)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m.sheet.image.picture = pic;
+    m.sheet.image.scaleTenths = 10;
+    m.sheet.image.imageLeft = 100;
+    m.sheet.image.imageTop = 20;
+    fitPastedImage(pv, m.sheet);
+
+    // A key press arrives while the renderer waits for the tool.
+    KeyCounter receiver;
+    std::atomic<bool> posted{false};
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        posted = true;
+    });
+    PageRaster page;
+    const RenderReport rep = renderSheet(page, m, pv, res, env);
+    typist.join();
+    ASSERT_TRUE(rep.pastedDrawn);
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(receiver.presses, 0) << "a user event was handled while the page was being drawn";
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_EQ(receiver.presses, 1);
 }
 
 TEST_F(RendererTest, PastedPictureLeftOutWhenTheToolDoesNotAnswer)

@@ -1,10 +1,14 @@
 #include "platform/processes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace ozn;
 
@@ -42,6 +46,43 @@ TEST(Processes, WaitForFile)
     EXPECT_TRUE(waitForFile(there, 0));
     // A file that never comes: the wait gives up and says so.
     EXPECT_FALSE(waitForFile(dir.filePath("never"), 30));
+}
+
+namespace {
+// Counts the key presses that reach it.
+class KeyCounter : public QObject {
+public:
+    int presses = 0;
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress) ++presses;
+        return QObject::event(e);
+    }
+};
+} // namespace
+
+TEST(Processes, WaitForFileHandlesNoUserEventUntilItEnds)
+{
+    QTemporaryDir dir;
+    const QString late = dir.filePath("late");
+    const QString sh = QStandardPaths::findExecutable("sh");
+    ASSERT_FALSE(sh.isEmpty());
+    ASSERT_TRUE(startProgram(sh, {"-c", "sleep 0.6; : > \"$0\"", late}));
+    KeyCounter receiver;
+    // A key press arrives while the wait is running.
+    std::atomic<bool> posted{false};
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        posted = true;
+    });
+    EXPECT_TRUE(waitForFile(late, 20000));
+    typist.join();
+    ASSERT_TRUE(posted);
+    EXPECT_EQ(receiver.presses, 0) << "a user event was handled inside the wait";
+    // It is still queued and handled once the caller returns to the event loop.
+    QCoreApplication::sendPostedEvents(&receiver);
+    EXPECT_EQ(receiver.presses, 1);
 }
 
 TEST(Processes, WholeCommandLine)

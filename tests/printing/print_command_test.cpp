@@ -113,6 +113,23 @@ TEST_F(PrintCommandTest, CancelKeepsTheCopiesEvenWithTheResetOptionAnExportReset
     EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "4");
 }
 
+TEST_F(PrintCommandTest, OptionsSetOnTheModelShowInTheDialog)
+{
+    makeDialog();
+    // A batch record's copies and an adjustment written straight into the print options.
+    m.print.copies = "7";
+    PrinterProfile p;
+    p.horizontalMm = "3";
+    p.printerName = kSheetQueue;
+    m.paperTable[2].printerProfile = writeProfile(p);
+    run([this](FormPrt &) {
+        EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "7");
+        EXPECT_EQ(child<QComboBox>("ComboPLeft")->currentText(), "3");
+        press("CommandCancel");
+    });
+    EXPECT_EQ(m.print.copies, "7");
+}
+
 TEST_F(PrintCommandTest, TheDialogAlwaysComesToTheFrontAndThePreviewIsDrawnOnce)
 {
     makeDialog();

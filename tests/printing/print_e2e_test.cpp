@@ -45,6 +45,85 @@ bool near(QRgb a, QRgb b, int tol = 50)
            std::abs(qBlue(a) - qBlue(b)) <= tol;
 }
 
+
+// Ink of one colour on a page: the area it covers in mm (partly covered pixels counted by
+// their coverage, so pages of different resolutions compare) and the box around its
+// solid pixels.
+struct Ink {
+    double areaMm2 = 0;
+    QRectF boxMm;
+};
+
+// Sorts the ink of a white page by the palette colour each pixel is a blend of (with white);
+// pixels that blend none of them (grey cut marks, black end texts) count for none.
+std::vector<Ink> inkByColour(const QImage &img, double pxPerMm, const std::vector<QRgb> &palette)
+{
+    std::vector<Ink> ink(palette.size());
+    std::vector<QRect> boxes(palette.size());
+    const double pxArea = 1.0 / (pxPerMm * pxPerMm);
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const double d[3] = {255.0 - qRed(line[x]), 255.0 - qGreen(line[x]), 255.0 - qBlue(line[x])};
+            if (d[0] * d[0] + d[1] * d[1] + d[2] * d[2] < 30 * 30) continue;
+            int best = -1;
+            double bestResidual = 45, bestCover = 0;
+            for (size_t i = 0; i < palette.size(); ++i) {
+                const double e[3] = {255.0 - qRed(palette[i]), 255.0 - qGreen(palette[i]), 255.0 - qBlue(palette[i])};
+                const double ee = e[0] * e[0] + e[1] * e[1] + e[2] * e[2];
+                const double a = std::clamp((d[0] * e[0] + d[1] * e[1] + d[2] * e[2]) / ee, 0.0, 1.0);
+                const double r = std::hypot(d[0] - a * e[0], d[1] - a * e[1], d[2] - a * e[2]);
+                if (r < bestResidual) {
+                    best = int(i);
+                    bestResidual = r;
+                    bestCover = a;
+                }
+            }
+            if (best < 0) continue;
+            ink[best].areaMm2 += bestCover * pxArea;
+            if (bestCover > 0.5) boxes[best] |= QRect(x, y, 1, 1);
+        }
+    }
+    for (size_t i = 0; i < palette.size(); ++i)
+        if (!boxes[i].isNull())
+            ink[i].boxMm = QRectF(boxes[i].x() / pxPerMm, boxes[i].y() / pxPerMm, boxes[i].width() / pxPerMm,
+                                  boxes[i].height() / pxPerMm);
+    return ink;
+}
+
+// Separate stretches along one axis of a page (0 across, 1 down) where a colour's solid
+// ink lies, gaps shorter than minGapMm closed.
+int inkRuns(const QImage &img, double pxPerMm, QRgb colour, int axis, double minGapMm)
+{
+    const int len = axis == 0 ? img.width() : img.height();
+    std::vector<bool> hit(len, false);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb c = img.pixel(x, y);
+            if (std::abs(qRed(c) - qRed(colour)) < 60 && std::abs(qGreen(c) - qGreen(colour)) < 60 &&
+                std::abs(qBlue(c) - qBlue(colour)) < 60)
+                hit[axis == 0 ? x : y] = true;
+        }
+    int runs = 0, gap = len;
+    for (int i = 0; i < len; ++i) {
+        if (hit[i]) {
+            if (gap >= minGapMm * pxPerMm) ++runs;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    return runs;
+}
+
+bool sameSizeEitherWay(const QSizeF &a, const QSizeF &b, double tol)
+{
+    const auto near2 = [tol](const QSizeF &p, const QSizeF &q) {
+        return std::abs(p.width() - q.width()) <= tol && std::abs(p.height() - q.height()) <= tol;
+    };
+    return near2(a, b) || near2(a, b.transposed());
+}
+
 class PrintEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -97,14 +176,18 @@ protected:
         for (const QString &f : made) QFile::remove(f);
     }
 
-    // Prints the current sheet on the queue; returns the PDF it produced.
-    QString print()
+    // Prints the current sheet on the queue (on a fresh printer unless one is given);
+    // returns the PDF it produced.
+    QString print(QPrinter *reuse = nullptr)
     {
         const QString title = QStringLiteral("oznE2E%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
-        QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+        QPrinter fresh(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+        QPrinter &printer = reuse ? *reuse : fresh;
         printer.setDocName(title);
-        PrinterPage page(printer);
-        report = renderSheet(page, m, pv, res, env);
+        {
+            PrinterPage page(printer);
+            report = renderSheet(page, m, pv, res, env);
+        }
         // cups-pdf names the file after the job title; wait until it is complete.
         QDeadlineTimer deadline(90000);
         QString found;
@@ -121,6 +204,15 @@ protected:
         }
         if (!found.isEmpty()) made << found;
         return found;
+    }
+
+    // Every job the queue has ever had, finished or not.
+    static QByteArray allJobs()
+    {
+        QProcess p;
+        p.start("lpstat", {"-W", "all", "-o", kQueue});
+        p.waitForFinished(10000);
+        return p.readAllStandardOutput();
     }
 
     static bool jobsDone()
@@ -147,9 +239,10 @@ protected:
 
     // The printer's printable-area origin for a paper: the renderer draws from there, less
     // 2 and 3 mm; the adjustments that cancel both put the sheet at the paper's corner.
-    void alignOnPaper(const QPageSize &size)
+    void alignOnPaper(const QPageSize &size, QPageLayout::Orientation turn = QPageLayout::Portrait)
     {
         QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+        printer.setPageOrientation(turn);
         printer.setPageSize(size);
         const QMarginsF mg = printer.pageLayout().margins(QPageLayout::Millimeter);
         m.print.horizontalMm = QString::number(2 - mg.left(), 'f', 2);
@@ -259,6 +352,162 @@ TEST_F(PrintEndToEnd, TanzakuStripOfFiveArrivesOn210By285WithSixCutMarks)
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(marks[i], want[i], 0.5) << i;
     // 15 mm long: nothing at 190 mm on those rows.
     for (double y : want) EXPECT_GE(qGray(pixelAt(img, 190, y)), 220) << y;
+}
+
+// A user-defined paper in both orientations: the printed page carries every frame of every
+// tag whole, as the page raster (the print dialog's preview) shows them. Each frame has its
+// own ink so that a frame cut off or a tag lost shows as ink missing in that colour.
+TEST_F(PrintEndToEnd, UserDefinedPaperCarriesEveryFrameAndEveryTagInBothOrientations)
+{
+    const std::vector<QRgb> palette = {0xFFE00000, 0xFF009600, 0xFF0000E6, 0xFFD200D2,
+                                       0xFF00A0A0, 0xFF8C8C00, 0xFFF07800};
+    const char *texts[kFrameCount] = {"令和元年", "御祝", "吉日", "内", "東京都", "山田太郎", "様"};
+    struct Case {
+        const char *what;
+        int row;       // 熨斗袋(小) 90 x 175, 短冊 55 x 210
+        bool strip;    // five tags
+        bool landscape;
+    };
+    const Case cases[] = {{"熨斗袋(小) portrait", 10, false, false},
+                          {"熨斗袋(小) landscape", 10, false, true},
+                          {"短冊 strip of five, portrait", 12, true, false},
+                          {"短冊 strip of five, landscape", 12, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m = defaultModel();
+        m.print.printMizuhiki = false;
+        m.print.multiTag = c.strip;
+        m.print.tagCount = "5";
+        m.print.orientationChanged = c.landscape;
+        applyPaper(m, pv, res, env, c.row, true);
+        for (int slot = 0; slot < kFrameCount; ++slot) {
+            TextFrame &f = m.sheet.frames[slot];
+            f.text = QString::fromUtf8(texts[slot]);
+            f.colour = colourFromQRgb(palette[slot]);
+        }
+        applyPaper(m, pv, res, env, c.row, false);
+        const double H = pv.H, P = c.strip ? 5 * pv.W + 10 : pv.W;
+        // The paper as the queue takes it, H x P or P x H: its corner is where the sheet goes.
+        const QSizeF paper = c.landscape ? QSizeF(P, H) : QSizeF(H, P);
+        alignOnPaper(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+                     c.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+
+        PageRaster preview;
+        renderSheet(preview, m, pv, res, env);
+        const std::vector<Ink> want = inkByColour(preview.image(), kPixelsPerMm, palette);
+
+        const QString pdf = print();
+        ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue in " << out.toStdString();
+        EXPECT_EQ(report.askedPaperCode, 256);
+        EXPECT_EQ(report.takenPaperCode, 256);
+        EXPECT_FALSE(report.paperFellBack);
+        EXPECT_EQ(report.orientation, c.landscape ? 2 : 1);
+        const QList<QImage> imgs = pages(pdf);
+        ASSERT_EQ(imgs.size(), 1);
+        const QImage &img = imgs.first();
+        // The paper itself, either way round (a landscape job turns the page onto it).
+        EXPECT_TRUE(sameSizeEitherWay(QSizeF(img.width() / kPxPerMm, img.height() / kPxPerMm), QSizeF(H, P), 1))
+            << img.width() / kPxPerMm << " x " << img.height() / kPxPerMm;
+
+        const std::vector<Ink> got = inkByColour(img, kPxPerMm, palette);
+        for (int slot = 0; slot < kFrameCount; ++slot) {
+            SCOPED_TRACE(texts[slot]);
+            ASSERT_GT(want[slot].areaMm2, 3.0) << "the preview shows no ink of this frame";
+            EXPECT_NEAR(got[slot].areaMm2 / want[slot].areaMm2, 1.0, 0.05)
+                << got[slot].areaMm2 << " mm2 printed, " << want[slot].areaMm2 << " mm2 on the preview";
+            EXPECT_TRUE(sameSizeEitherWay(got[slot].boxMm.size(), want[slot].boxMm.size(), 1.5))
+                << "printed " << got[slot].boxMm.width() << " x " << got[slot].boxMm.height() << ", preview "
+                << want[slot].boxMm.width() << " x " << want[slot].boxMm.height();
+        }
+        if (c.strip) {
+            // Five separate names along the strip, whichever way the strip lies on the paper.
+            const int axis = img.width() > img.height() ? 0 : 1;
+            EXPECT_EQ(inkRuns(img, kPxPerMm, palette[slotIndex(FrameSlot::Name)], axis, 5), 5);
+            EXPECT_EQ(inkRuns(preview.image(), kPixelsPerMm, palette[slotIndex(FrameSlot::Name)], 1, 5), 5);
+        }
+    }
+}
+
+// The paper the queue holds is read back by its size. A user-defined size the queue refuses
+// (below its smallest page) must not pass for taken just because the printer still holds
+// some other user-defined page from the job before: it falls back to A4.
+TEST_F(PrintEndToEnd, RefusedUserDefinedSizeFallsBackToA4EvenAfterAnotherUserDefinedPage)
+{
+    QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+    applyPaper(m, pv, res, env, 10, true); // 熨斗袋(小): a user-defined 175 x 90 page
+    const QString first = print(&printer);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_EQ(report.takenPaperCode, 256);
+
+    // A row of 12 x 11 mm: smaller than the 12.7 mm the queue's driver takes.
+    m.paperTable[13].heightMm = "11";
+    m.paperTable[13].widthMm = "12";
+    m.print.printMizuhiki = true;
+    applyPaper(m, pv, res, env, 13, true);
+    const QString second = print(&printer);
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(report.askedPaperCode, 256);
+    EXPECT_TRUE(report.paperFellBack);
+    EXPECT_EQ(report.takenPaperCode, 9);
+    const QList<QImage> imgs = pages(second);
+    ASSERT_EQ(imgs.size(), 1);
+    EXPECT_NEAR(imgs.first().width(), 210 * kPxPerMm, 2);
+    EXPECT_NEAR(imgs.first().height(), 297 * kPxPerMm, 2);
+    // The little sheet's mizuhiki is on it.
+    int green = 0;
+    for (int y = 0; y < int(30 * kPxPerMm); ++y)
+        for (int x = 0; x < int(30 * kPxPerMm); ++x) green += near(imgs.first().pixel(x, y), kGreen);
+    EXPECT_GT(green, 20);
+}
+
+// A user-defined size that happens to equal a standard paper (105 x 148 is A6) is still the
+// size that was asked for: taken, not replaced by A4.
+TEST_F(PrintEndToEnd, UserDefinedSizeEqualToAStandardPaperIsTaken)
+{
+    m.paperTable[13].heightMm = "105";
+    m.paperTable[13].widthMm = "148";
+    applyPaper(m, pv, res, env, 13, true);
+    alignOnPaper(QPageSize(QSizeF(105, 148), QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+    const QString pdf = print();
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(report.askedPaperCode, 256);
+    EXPECT_EQ(report.takenPaperCode, 256);
+    EXPECT_FALSE(report.paperFellBack);
+    const QList<QImage> imgs = pages(pdf);
+    ASSERT_EQ(imgs.size(), 1);
+    EXPECT_NEAR(imgs.first().width(), 105 * kPxPerMm, 2);
+    EXPECT_NEAR(imgs.first().height(), 148 * kPxPerMm, 2);
+    // The sheet's mizuhiki square (105 mm, in the middle of the 148 mm) is on the page.
+    EXPECT_TRUE(near(pixelAt(imgs.first(), 52, 74), kGreen));
+}
+
+// "0" copies: nothing reaches the queue, whether copies are repeated pages or asked of the
+// printer; "1" prints one page.
+TEST_F(PrintEndToEnd, ZeroCopiesSendNoJob)
+{
+    applyPaper(m, pv, res, env, 2, true);
+    m.sheet.frame(FrameSlot::Name).text = "山田";
+    for (const bool byRepeat : {true, false}) {
+        SCOPED_TRACE(byRepeat ? "repeated pages" : "printer copies");
+        m.print.copiesByRepeat = byRepeat;
+        m.print.copies = "0";
+        const QByteArray before = allJobs();
+        const QString title = QStringLiteral("oznE2Ezero%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+        {
+            QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+            printer.setDocName(title);
+            PrinterPage page(printer);
+            report = renderSheet(page, m, pv, res, env);
+        }
+        EXPECT_EQ(report.pages, 0);
+        EXPECT_EQ(allJobs(), before);
+        QThread::msleep(1500);
+        EXPECT_TRUE(QDir(out).entryList({title + "*"}, QDir::Files).isEmpty());
+    }
+    m.print.copies = "1";
+    const QString pdf = print();
+    ASSERT_FALSE(pdf.isEmpty());
+    EXPECT_EQ(pages(pdf).size(), 1);
 }
 
 TEST_F(PrintEndToEnd, ThreeRepeatedCopiesAreThreeIdenticalPages)

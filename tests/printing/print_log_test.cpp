@@ -266,22 +266,6 @@ TEST_F(PrintLogTest, SettingsWindowReadsAndWritesItsFile)
     again.load();
     EXPECT_TRUE(again.findChild<QCheckBox *>("CheckSavePng")->isChecked());
     EXPECT_EQ(again.findChild<QComboBox *>("ComboLogPrt")->currentText(), kLogQueue);
-
-    // Reached from the print dialog's options panel.
-    makeDialog();
-    runModal([this](FormPrt &d) {
-        child<QPushButton>("CommandOptions")->click();
-        QString opened;
-        QTimer::singleShot(100, &d, [&opened, &d] {
-            QWidget *w = QApplication::activeModalWidget();
-            if (!w || w == &d) return;
-            opened = w->objectName();
-            w->close();
-        });
-        child<QPushButton>("CommandLogSettings")->click();
-        EXPECT_EQ(opened, "FormLogPng");
-        d.close();
-    });
 }
 
 TEST_F(PrintLogTest, SettingsWindowWithoutPrintersSaysSo)

@@ -1,0 +1,72 @@
+// A document saved through the file window as "起動時読込" is opened by the next start of
+// the real program (the staged ozn, run in the same temporary home).
+#include "documents/file_window.h"
+
+#include "platform/prompts.h"
+#include "support/temp_home.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace ozn::test {
+namespace {
+
+TEST(StartupDocument, SavedThroughTheFileWindowOpensAtTheNextStart)
+{
+    TempHome home;
+    ScopedScriptedPrompts prompts;
+    const QString program = QStringLiteral(OZN_STAGE_DIR) + "/ozn";
+    ASSERT_TRUE(QFileInfo(program).isExecutable());
+    // A data folder inside the program folder would win over the one in the home.
+    ASSERT_FALSE(QFileInfo::exists(QStringLiteral(OZN_STAGE_DIR) + QStringLiteral("/熨斗紙_Data")));
+    const QString data = home.path() + QStringLiteral("/熨斗紙_Data");
+    QDir().mkpath(data);
+
+    Model model = defaultModel();
+    model.sheet.paperIndex = 5;
+    model.sheet.frame(FrameSlot::Name).text = QStringLiteral("起動太郎");
+    FileWindow window(model);
+    window.setDataFolder(data);
+    window.prepare(FileWindow::Role::Save);
+    window.show();
+    QApplication::processEvents();
+    window.nameEdit()->setText(QStringLiteral("起動時読込"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(window.nameEdit(), &enter);
+    ASSERT_FALSE(window.isVisible());
+    ASSERT_TRUE(QFileInfo(data + QStringLiteral("/起動時読込")).isFile());
+    EXPECT_TRUE(prompts.shown().isEmpty());
+
+    QProcess ozn;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_CONFIG_HOME", home.configHome());
+    env.insert("XDG_DESKTOP_DIR", home.desktop());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_LOGGING_RULES", "ozn.documents.info=true");
+    ozn.setProcessEnvironment(env);
+    ozn.start(program, {});
+    ASSERT_TRUE(ozn.waitForStarted(10000));
+    QByteArray err;
+    const QByteArray expected = QStringLiteral("opened 起動時読込: paper row 5, picture no, 0 unread lines").toUtf8();
+    QDeadlineTimer deadline(60000);
+    while (!err.contains(expected) && !deadline.hasExpired() && ozn.state() == QProcess::Running) {
+        ozn.waitForReadyRead(500);
+        err += ozn.readAllStandardError();
+    }
+    const bool running = ozn.state() == QProcess::Running;
+    ozn.kill();
+    ozn.waitForFinished(5000);
+    err += ozn.readAllStandardError();
+    EXPECT_TRUE(running) << "ozn ended early";
+    EXPECT_TRUE(err.contains(expected)) << err.toStdString();
+}
+
+} // namespace
+} // namespace ozn::test
