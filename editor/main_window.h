@@ -43,6 +43,7 @@ struct MainWindowHooks {
     std::function<void(const QString &path, const QPointF &paperUnits)> pastePicture;
     std::function<bool(const QUrl &url)> openUrl; // the system's document opener
     std::function<bool(const QString &program)> startProgram; // the private-character editor
+    std::function<void()> printLogSettings;                   // the print-log settings window
 };
 
 class MainWindow : public QWidget, public StartupView {

@@ -49,6 +49,7 @@ void MainWindow::wireSettingsWindows()
                        options_.hideResetGroup, options_.hideSimpleWrapping});
         d->links().endTexts = hooks_.endTextDialog ? std::function<void()>([this] { hooks_.endTextDialog(0); })
                                                    : std::function<void()>();
+        d->links().printLog = hooks_.printLogSettings;
         d->exec();
     });
 }
