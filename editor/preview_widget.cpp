@@ -117,13 +117,14 @@ void PreviewWidget::paintEvent(QPaintEvent *)
     picture(pv.mizuhiki);
     picture(pv.pasted);
     p.restore();
+    // The printer's order: end texts first, the frames over them.
+    for (const EndTextBox &b : pv.endTexts)
+        if (b.visible && !b.image.isNull()) p.drawImage(unitRect(b.left, b.top, b.width, b.height), b.image);
     for (int s = 0; s < kFrameCount; ++s) {
         const FrameBox &b = pv.frames[s];
         if (!b.visible || b.image.isNull()) continue;
         p.drawImage(unitRect(b.left, b.top, b.width, b.height), b.image);
     }
-    for (const EndTextBox &b : pv.endTexts)
-        if (b.visible && !b.image.isNull()) p.drawImage(unitRect(b.left, b.top, b.width, b.height), b.image);
     if (pv.guidesVisible) {
         p.setPen(QPen(Qt::red, 1, Qt::DotLine));
         for (const GuideLine &g : pv.guides)

@@ -5,6 +5,7 @@
 #include "engine/surface.h"
 
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace ozn {
@@ -156,6 +157,8 @@ void showPictures(const Model &m, Preview &pv, const EngineResources &res, Mizuh
 void drawWrappingPaper(Surface &target, const EngineResources &res, MizuhikiKind kind)
 {
     const double SW = target.ScaleWidth(), SH = target.ScaleHeight();
+    // A shaded picture: shrinking by AND would speckle its gradients.
+    const QScopedValueRollback<PictureShrink> smooth(target.Shrink, PictureShrink::Smooth);
     const QImage pic = res.picture(wrappingPicturePath(res, kind, false));
     const double iw = mmWidth(pic), ih = mmHeight(pic);
     if (!pic.isNull() && SW > 0 && SH > 0) {
@@ -206,6 +209,8 @@ void drawMizuhiki(Surface &target, const Preview &pv, const EngineResources &res
     const QString path = pageMizuhikiPath(res, kind, tanzaku);
     const QImage pic = res.picture(path);
     if (pic.isNull()) return;
+    // Shaded cords: a raster gets them already at its own size, smoothly.
+    const QScopedValueRollback<PictureShrink> smooth(target.Shrink, PictureShrink::Smooth);
     const double ph = mmHeight(pic);
     if (H < W) {
         if (!pv.simpleWrapping) {

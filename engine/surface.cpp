@@ -110,6 +110,10 @@ void Surface::PaintPicture(const QImage &picture, double x1, double y1, std::opt
     const double ay = y1 + (iy0 - sy) * ky, by = y1 + (iy1 - sy) * ky;
     const QRectF target(QPointF(std::min(ax, bx), std::min(ay, by)), QPointF(std::max(ax, bx), std::max(ay, by)));
     const QRectF source(ix0 * pxPerUnit, iy0 * pxPerUnit, (ix1 - ix0) * pxPerUnit, (iy1 - iy0) * pxPerUnit);
+    // AND has no meaning for transparent pixels: pictures with alpha are drawn the ordinary way.
+    if (isRaster() && Shrink == PictureShrink::And && !picture.hasAlphaChannel() &&
+        paintShrunkByAnd(picture, source, target, kx < 0, ky < 0))
+        return;
     QPainter *p = beginPaint();
     if (!p) return;
     p->save();
@@ -124,6 +128,34 @@ void Surface::PaintPicture(const QImage &picture, double x1, double y1, std::opt
     p->drawImage(target, picture, source);
     p->restore();
     endPaint();
+}
+
+bool Surface::paintShrunkByAnd(const QImage &picture, const QRectF &source, const QRectF &target, bool mirrorX,
+                               bool mirrorY)
+{
+    // Whole pixels on both sides: the source cut, and the destination on the raster's grid.
+    const double k = deviceScale();
+    const int sx0 = static_cast<int>(std::floor(source.left() + 1e-6));
+    const int sy0 = static_cast<int>(std::floor(source.top() + 1e-6));
+    const int sx1 = std::max(sx0 + 1, static_cast<int>(std::ceil(source.right() - 1e-6)));
+    const int sy1 = std::max(sy0 + 1, static_cast<int>(std::ceil(source.bottom() - 1e-6)));
+    const int dx0 = static_cast<int>(std::lround(target.left() * k));
+    const int dy0 = static_cast<int>(std::lround(target.top() * k));
+    const int dw = std::max(1, static_cast<int>(std::lround(target.right() * k)) - dx0);
+    const int dh = std::max(1, static_cast<int>(std::lround(target.bottom() * k)) - dy0);
+    // Only a shrink combines pixels; an enlargement keeps the smooth drawing.
+    if (dw >= sx1 - sx0 && dh >= sy1 - sy0) return false;
+    QImage part = picture.copy(QRect(sx0, sy0, sx1 - sx0, sy1 - sy0));
+    if (mirrorX || mirrorY) part = part.mirrored(mirrorX, mirrorY);
+    const QImage shrunk = andStretch(part, dw, dh);
+    QPainter *p = beginPaint();
+    if (!p) return true;
+    p->save();
+    p->resetTransform();
+    p->drawImage(QPoint(dx0, dy0), shrunk);
+    p->restore();
+    endPaint();
+    return true;
 }
 
 void Surface::Line(double x1, double y1, double x2, double y2, Colour colour, LineMode mode)

@@ -8,6 +8,7 @@
 #include "sheet/model.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <memory>
@@ -34,6 +35,10 @@ Colour colourFromQRgb(QRgb rgb);
 
 enum class SurfaceKind { FrameRaster, PageRaster, PrinterPage, CellRaster };
 enum class LineMode { Line, Box, FilledBox };
+// How a raster combines the source pixels that fall on one target pixel when PaintPicture
+// shrinks a picture: by a bitwise AND of their colours (thin dark strokes survive), or by
+// smooth interpolation (shaded pictures such as the cords and the wrapping papers).
+enum class PictureShrink { And, Smooth };
 
 struct TextSize {
     double width = 0;  // the widest line
@@ -57,6 +62,8 @@ public:
     Colour BackColor = kWhite;
     float CurrentX = 0;
     float CurrentY = 0;
+    // Rasters only: the printer always receives the whole picture at its own resolution.
+    PictureShrink Shrink = PictureShrink::And;
 
     virtual SurfaceKind kind() const = 0;
     bool isRaster() const { return kind() != SurfaceKind::PrinterPage; }
@@ -80,7 +87,8 @@ public:
     // destination (x1, y1, w1, h1). The source is in millimetres of the picture's natural
     // size (pixels / 3.77953) on millimetre surfaces, in pixels on pixel surfaces. Omitted
     // x2/y2 mean 0, omitted w2/h2 the picture's full size, omitted w1/h1 the source size.
-    // Parts of the source outside the picture leave their destination untouched.
+    // Parts of the source outside the picture leave their destination untouched. Where a
+    // raster shrinks the picture, Shrink says how the source pixels are combined.
     virtual void PaintPicture(const QImage &picture, double x1, double y1,
                       std::optional<double> w1 = {}, std::optional<double> h1 = {},
                       std::optional<double> x2 = {}, std::optional<double> y2 = {},
@@ -99,6 +107,12 @@ protected:
     virtual void endPaint() {}
     // Device pixels per surface unit.
     virtual double deviceScale() const = 0;
+
+private:
+    // The AND shrink of PaintPicture on a raster (source in picture pixels, target in surface
+    // units); false when the picture is not shrunk and is drawn the ordinary way.
+    bool paintShrunkByAnd(const QImage &picture, const QRectF &source, const QRectF &target, bool mirrorX,
+                          bool mirrorY);
 };
 
 // A surface over a QImage (opaque RGB32). Millimetre rasters hold 3.77953 pixels per mm.

@@ -162,11 +162,11 @@ void Font::shapeRun(const QString &line, int from, int to, bool turned, double a
     hb_buffer_destroy(buf);
 }
 
-const ShapedLine &Font::shape(const QString &line, bool vertical)
+ShapedLine Font::shape(const QString &line, bool vertical)
 {
     auto &cache = vertical ? shapedVertical_ : shapedHorizontal_;
-    auto it = cache.find(line);
-    if (it != cache.end()) return it.value();
+    auto it = cache.constFind(line);
+    if (it != cache.cend()) return it.value();
     if (cache.size() > 20000) cache.clear();
     ShapedLine out;
     if (hb_) {
@@ -194,24 +194,25 @@ const ShapedLine &Font::shape(const QString &line, bool vertical)
         }
         if (n > 0) (runFont ? runFont : this)->shapeRun(line, start, n, runTurned, ascent_, mid, runFont, out);
     }
-    return cache.insert(line, std::move(out)).value();
+    cache.insert(line, out);
+    return out;
 }
 
-const QPainterPath &Font::outline(quint32 glyph)
+QPainterPath Font::outline(quint32 glyph)
 {
-    auto it = outlines_.find(glyph);
-    if (it != outlines_.end()) return it.value();
+    auto it = outlines_.constFind(glyph);
+    if (it != outlines_.cend()) return it.value();
     QPainterPath p = raw_.pathForGlyph(glyph);
     QTransform toEm = QTransform::fromScale(1.0 / kReferencePixels, 1.0 / kReferencePixels);
     if (fakeItalic_) toEm = toEm * QTransform(1, 0, -kFakeItalicSlant, 1, 0, 0);
     return outlines_.insert(glyph, toEm.map(p)).value();
 }
 
-const QRawFont &Font::runFont(double em)
+QRawFont Font::runFont(double em)
 {
     const qint64 key = std::llround(em * 4096);
-    auto it = runFonts_.find(key);
-    if (it != runFonts_.end()) return it.value();
+    auto it = runFonts_.constFind(key);
+    if (it != runFonts_.cend()) return it.value();
     QRawFont sized;
     // Only TrueType outlines: the PDF writer subsets 'glyf' fonts and nothing else.
     if (!fakeBold_ && !fakeItalic_ && raw_.isValid() && !raw_.fontTable("glyf").isEmpty()) {
@@ -229,12 +230,12 @@ size_t Font::MaskKeyHash::operator()(const MaskKey &k) const noexcept
     return h;
 }
 
-const Font::Mask &Font::mask(const MaskKey &key)
+Font::Mask Font::mask(const MaskKey &key)
 {
     auto it = masks_.find(key);
     if (it != masks_.end()) return it->second;
     if (masks_.size() > 4000) masks_.clear();
-    const QPainterPath &path = outline(key.glyph);
+    const QPainterPath path = outline(key.glyph);
     const double em = key.size64 / 64.0;
     const double ox = key.fx / 4.0, oy = key.fy / 4.0;
     const QTransform t = key.turned ? QTransform(0, -em, em, 0, ox, oy) : QTransform(em, 0, 0, em, ox, oy);
@@ -274,7 +275,7 @@ void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, d
             const double qx = std::round(dx * 4) / 4, qy = std::round(dy * 4) / 4;
             const int ix = static_cast<int>(std::floor(qx)), iy = static_cast<int>(std::floor(qy));
             const MaskKey key{g.glyph, g.turned, size64, int((qx - ix) * 4), int((qy - iy) * 4), ink.rgb()};
-            const Mask &m = (g.font ? g.font : this)->mask(key);
+            const Mask m = (g.font ? g.font : this)->mask(key);
             if (!m.image.isNull()) painter.drawImage(QPoint(ix + m.offset.x(), iy + m.offset.y()), m.image);
         }
         painter.setWorldTransform(base);
@@ -287,7 +288,7 @@ void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, d
         const double dx = x + g.x * em, dy = y + g.y * em;
         // Printer and PDF: a glyph run embeds the face once per job, where an outline
         // would be written out again for every glyph on every page.
-        if (const QRawFont &sized = owner->runFont(em); sized.isValid() && !onImage) {
+        if (const QRawFont sized = owner->runFont(em); sized.isValid() && !onImage) {
             QGlyphRun run;
             run.setRawFont(sized);
             run.setGlyphIndexes({g.glyph});
@@ -302,7 +303,7 @@ void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, d
             painter.setPen(QPen(ink, kFakeBoldPen, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         else
             painter.setPen(Qt::NoPen);
-        const QPainterPath &path = owner->outline(g.glyph);
+        const QPainterPath path = owner->outline(g.glyph);
         if (path.isEmpty()) continue;
         // Turned a quarter turn counter-clockwise: the outline's y runs along the line.
         const QTransform t = g.turned ? QTransform(0, -em, em, 0, dx, dy) : QTransform(em, 0, 0, em, dx, dy);

@@ -53,9 +53,11 @@ public:
     double descent() const { return descent_; }
     double lineHeight() const { return ascent_ + descent_; }
 
-    // One line (no line breaks) shaped in the vertical-writing form or horizontally. The
-    // result is cached; the reference stays valid until the cache is cleared.
-    const ShapedLine &shape(const QString &line, bool vertical);
+    // One line (no line breaks) shaped in the vertical-writing form or horizontally. Lines
+    // are shaped once and kept; the caller gets its own copy, so a result held across later
+    // shaping (and the cache clearing itself when it grows large) stays intact. The fonts
+    // its glyphs name live until clearFontCache().
+    ShapedLine shape(const QString &line, bool vertical);
 
     // Fills the glyphs of a shaped line with its top-left corner at (x, y) in the painter's
     // current units, one em being `em` of those units.
@@ -79,12 +81,14 @@ private:
         QImage image;
         QPoint offset;
     };
-    const Mask &mask(const MaskKey &key);
-    const QPainterPath &outline(quint32 glyph);
+    // Cached by value: the Qt images and paths share their data, so a copy is cheap and
+    // stays valid whatever the caches do next.
+    Mask mask(const MaskKey &key);
+    QPainterPath outline(quint32 glyph);
     // The face at a pixel size of one em in the painter's units, for glyph runs on the
     // printer; invalid where the glyphs must stay outlines (synthesised styles, or an
     // outline format the PDF writer cannot embed).
-    const QRawFont &runFont(double em);
+    QRawFont runFont(double em);
     QHash<qint64, QRawFont> runFonts_;
     // Shapes line[from, to) into `out`, placed by the line font's ascent and middle.
     void shapeRun(const QString &line, int from, int to, bool turned, double ascent, double mid, Font *owner,
@@ -111,9 +115,11 @@ private:
     QHash<QString, ShapedLine> shapedHorizontal_;
 };
 
-// The cached font for a face name (without "@"), bold and italic.
+// The cached font for a face name (without "@"), bold and italic; the reference stays
+// valid until clearFontCache().
 Font &fontFor(const QString &faceName, bool bold, bool italic);
-// Drops every cached font and shaped line (the next layout is a cold one again).
+// Drops every cached font and shaped line (the next layout is a cold one again). Shaped
+// lines kept by callers must not be drawn afterwards: their glyphs name dropped fonts.
 void clearFontCache();
 
 // True for characters drawn turned in the vertical-writing form (full-width ones).

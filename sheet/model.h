@@ -107,8 +107,8 @@ struct Sheet {
 enum class PaperChoice { Auto = 0, KeepPrinter = 1, Listed = 2 };
 struct PrintOptions {
     QString printerName;
-    QString horizontalMm;          // "横方向" adjustment as entered
-    QString verticalMm;            // "縦方向" adjustment as entered
+    QString horizontalMm = QStringLiteral("0"); // "横方向" adjustment as entered
+    QString verticalMm = QStringLiteral("0");   // "縦方向" adjustment as entered
     bool printMizuhiki = false;    // "水引も印刷する"
     bool multiTag = false;         // "連札印刷にする"
     QString tagCount = QStringLiteral("5"); // "連札数" as entered

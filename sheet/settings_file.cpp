@@ -42,11 +42,6 @@ public:
         *out = lines_[pos_++];
         return true;
     }
-    void skip(int n = 1)
-    {
-        QString ignored;
-        for (int i = 0; i < n; ++i) next(&ignored);
-    }
     void fail() { failed_ = true; }
     // The error state since the last call, cleared.
     bool takeFailed()
@@ -86,57 +81,6 @@ bool numberIn(const QString &line, long long lo, long long hi, long long *v, boo
     return true;
 }
 
-// Reads a number line into an int, failing (value kept) outside [lo, hi].
-void readInt(LineReader &r, int lo, int hi, int *target)
-{
-    QString line;
-    if (!r.next(&line)) return;
-    long long v = 0;
-    if (numberIn(line, lo, hi, &v)) *target = static_cast<int>(v);
-    else r.fail();
-}
-
-void readBool(LineReader &r, bool *target)
-{
-    int v = *target ? 1 : 0;
-    QString line;
-    if (!r.next(&line)) return;
-    long long n = 0;
-    if (numberIn(line, 0, 1, &n)) v = static_cast<int>(n);
-    else r.fail();
-    *target = v != 0;
-}
-
-void readColour(LineReader &r, Colour *target)
-{
-    QString line;
-    if (!r.next(&line)) return;
-    long long v = 0;
-    // A colour is 0x00BBGGRR; anything else is no colour of ours.
-    if (numberIn(line, 0, 0xFFFFFF, &v, true)) *target = static_cast<Colour>(v);
-    else r.fail();
-}
-
-// An "integer" line: the whole line must be an integer, and a check-box state.
-void readStrictBool(LineReader &r, bool *target)
-{
-    QString line;
-    if (!r.next(&line)) return;
-    int v = 0;
-    if (parseInt16(line, &v) && (v == 0 || v == 1)) *target = v == 1;
-    else r.fail();
-}
-
-// A line as read, the 16-bit value it holds (range checked later), or the failure.
-void readRaw16(LineReader &r, int *target)
-{
-    QString line;
-    if (!r.next(&line)) return;
-    long long v = 0;
-    if (numberIn(line, INT16_MIN, INT16_MAX, &v)) *target = static_cast<int>(v);
-    else r.fail();
-}
-
 QString boolLine(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // A value is one line; a line break inside it would move every later line.
@@ -152,6 +96,283 @@ QString oneLine(const QString &s)
 QString numberText(const QString &entry)
 {
     return QString::number(leadingNumber(entry), 'g', 15);
+}
+
+// The four start-up options of their line, in file order.
+std::array<bool PrintOptions::*, 4> startOptionFields()
+{
+    return {&PrintOptions::mizuhikiOnAtStart, &PrintOptions::multiTagOnAtStart, &PrintOptions::preview180,
+            &PrintOptions::resetCopiesAfterPrint};
+}
+
+// ---- The layout table ----
+
+class LayoutBuilder {
+public:
+    std::vector<SettingsLine> rows;
+
+    void fixed(int line, const QString &text, LineConversion c = LineConversion::Fixed) { add(line, c).fixedText = text; }
+    void empty(int line) { add(line, LineConversion::Empty); }
+    void empties(int first, int last, LineConversion c = LineConversion::Empty)
+    {
+        for (int line = first; line <= last; ++line) add(line, c);
+    }
+    template <class T>
+    SettingsLine &field(int line, LineConversion c, SettingsField<T> f, int index = 0)
+    {
+        SettingsLine &row = add(line, c);
+        row.field = f;
+        row.index = index;
+        return row;
+    }
+    void endsPart(const char *tag) { rows.back().partEnd = tag; }
+    void group(LineGroup g, int first, int last)
+    {
+        for (SettingsLine &row : rows)
+            if (row.line >= first && row.line <= last) row.group = g;
+    }
+
+private:
+    SettingsLine &add(int line, LineConversion c)
+    {
+        // Rows are added in file order; a gap or a repeat would shift every later line.
+        Q_ASSERT(line == static_cast<int>(rows.size()) + 1);
+        SettingsLine row;
+        row.line = line;
+        row.conversion = c;
+        rows.push_back(row);
+        return rows.back();
+    }
+};
+
+using C = LineConversion;
+using T = SettingsTarget;
+
+// Field accessors: each row names the field its line holds.
+#define OZN_FIELD(type, expr) [](T & t, int i) -> type & { Q_UNUSED(i); return expr; }
+
+std::vector<SettingsLine> buildLayout()
+{
+    namespace L = settings_line;
+    LayoutBuilder b;
+
+    b.fixed(L::inscriptionsHeader, QStringLiteral("[表書き]"));
+    for (int row = 0; row < kOmotegakiRows; ++row) {
+        b.field<QString>(L::inscriptionText(row), C::Text, OZN_FIELD(QString, t.model.omotegakiTable[i].text), row);
+        b.field<QString>(L::inscriptionKind(row), C::Trimmed, OZN_FIELD(QString, t.model.omotegakiTable[i].mizuhikiKind),
+                         row);
+        b.empty(L::inscriptionKind(row) + 1);
+    }
+    b.empty(L::inscriptionsEnd);
+    b.endsPart("-o");
+
+    b.fixed(L::papersHeader, QStringLiteral("[熨斗紙サイズ]"));
+    for (int row = 0; row < kPaperRows; ++row) {
+        b.field<QString>(L::paperName(row), C::Text, OZN_FIELD(QString, t.model.paperTable[i].name), row);
+        b.field<QString>(L::paperHeight(row), C::Trimmed, OZN_FIELD(QString, t.model.paperTable[i].heightMm), row);
+        b.field<QString>(L::paperWidth(row), C::Trimmed, OZN_FIELD(QString, t.model.paperTable[i].widthMm), row);
+        b.field<QString>(L::paperBaseFont(row), C::Trimmed, OZN_FIELD(QString, t.model.paperTable[i].baseFontPt), row);
+        b.field<QString>(L::paperProfile(row), C::Text, OZN_FIELD(QString, t.model.paperTable[i].printerProfile), row);
+    }
+    b.empty(L::papersEnd);
+    b.endsPart("-s");
+
+    b.fixed(L::exitStateHeader, QStringLiteral("[終了時設定]"));
+    b.fixed(L::version, QString::number(kMajorVersion)); // not read back
+    b.empty(L::version + 1);                             // reserved
+    b.field<int>(L::omotegakiIndex, C::Raw16, OZN_FIELD(int, t.deferred.omotegakiIndex));
+    b.field<int>(L::paperIndex, C::Raw16, OZN_FIELD(int, t.deferred.paperIndex));
+    b.field<int>(L::mizuhikiKind, C::Raw16, OZN_FIELD(int, t.deferred.mizuhikiKind));
+    b.empties(L::mizuhikiKind + 1, L::exitStateEnd);
+    b.endsPart("-e");
+
+    b.fixed(L::printHeader, QStringLiteral("[印刷設定]"));
+    b.field<QString>(L::printerName, C::Printer, OZN_FIELD(QString, t.model.print.printerName));
+    b.endsPart(""); // the printer line is not counted
+    b.field<QString>(L::horizontalMm, C::Text, OZN_FIELD(QString, t.model.print.horizontalMm));
+    b.field<QString>(L::verticalMm, C::Text, OZN_FIELD(QString, t.model.print.verticalMm));
+    // Read back, these two follow the start-up options instead.
+    b.field<bool>(L::printMizuhiki, C::IgnoredFlag, OZN_FIELD(bool, t.model.print.printMizuhiki));
+    b.field<bool>(L::multiTag, C::IgnoredFlag, OZN_FIELD(bool, t.model.print.multiTag));
+    b.field<QString>(L::tagCount, C::NumberText, OZN_FIELD(QString, t.model.print.tagCount));
+    b.field<bool>(L::orientationChanged, C::IgnoredFlag, OZN_FIELD(bool, t.model.print.orientationChanged));
+    b.field<bool>(L::centreFeed, C::StrictFlag, OZN_FIELD(bool, t.model.print.centreFeed));
+    b.field<PrintOptions>(L::startOptions, C::StartOptions, OZN_FIELD(PrintOptions, t.model.print));
+    b.endsPart("-p");
+    b.field<bool>(L::copiesByRepeat, C::StrictFlag, OZN_FIELD(bool, t.model.print.copiesByRepeat));
+    b.endsPart(""); // nor is this one
+
+    b.fixed(L::basicHeader, QStringLiteral("[基本設定]"));
+    b.field<QString>(L::baseFace, C::VerticalFace, OZN_FIELD(QString, t.model.basic.baseFace));
+    b.field<int>(L::baseInterval, C::Index, OZN_FIELD(int, t.model.basic.baseIntervalIndex)).count = kIntervalCount;
+    for (int slot = 0; slot < 3; ++slot)
+        b.field<Colour>(L::inkColour(slot), C::Colour, OZN_FIELD(Colour, t.model.inks[i].colour), slot);
+    for (int e = 0; e < 2; ++e) {
+        // An empty first line: a file of an earlier version, without the rest of the block.
+        b.field<bool>(L::endTextEnabled(e), e == 0 ? C::EndTextsFlag : C::Flag,
+                      OZN_FIELD(bool, t.model.endTexts[i].enabled), e);
+        b.field<QString>(L::endTextFace(e), C::Face, OZN_FIELD(QString, t.model.endTexts[i].faceName), e);
+        b.field<QString>(L::endTextSize(e), C::Text, OZN_FIELD(QString, t.model.endTexts[i].sizePt), e);
+        b.field<QString>(L::endTextText(e), C::Text, OZN_FIELD(QString, t.model.endTexts[i].text), e);
+        b.field<Colour>(L::endTextColour(e), C::Colour, OZN_FIELD(Colour, t.model.endTexts[i].colour), e);
+    }
+    b.group(LineGroup::EndTexts, L::endTextFace(0), L::endTextColour(1));
+    for (int e = 0; e < 2; ++e)
+        b.field<bool>(L::endTextVertical(e), C::Flag, OZN_FIELD(bool, t.model.endTexts[i].vertical), e);
+    b.field<bool>(L::bold, C::Flag, OZN_FIELD(bool, t.model.basic.bold));
+    b.field<bool>(L::autoSizeOff, C::Flag, OZN_FIELD(bool, t.model.basic.autoSizeOff));
+    b.field<bool>(L::autoFullWidthOff, C::Flag, OZN_FIELD(bool, t.model.basic.autoFullWidthOff));
+    b.empties(L::autoFullWidthOff + 1, L::extensionMarker - 1);
+    b.fixed(L::extensionMarker, kExtensionMarker, C::Marker);
+    b.endsPart("-k");
+
+    for (int row = 0; row < kPaperRows; ++row) {
+        for (int k = 0; k < kRatioEntries; ++k) {
+            // The cell index row * 5 + entry names the ratio.
+            b.field<int>(L::ratio(row, k), C::SpacedIndex,
+                         OZN_FIELD(int, t.model.ratios[i / kRatioEntries][i % kRatioEntries]), row * kRatioEntries + k)
+                .count = ratioChoiceCount(static_cast<RatioEntry>(k));
+        }
+    }
+    b.field<int>(L::listWindowPickers, C::Raw16, OZN_FIELD(int, t.deferred.listWindowPickers));
+    b.field<int>(L::sizeScrollBar, C::Raw16, OZN_FIELD(int, t.deferred.sizeScrollBar));
+    b.fixed(L::extensionSeparator, QStringLiteral("******"));
+    b.field<bool>(L::colourMode, C::FlagOrEmpty, OZN_FIELD(bool, t.model.print.colourMode));
+    b.field<int>(L::factorIndex, C::IndexOrEmpty, OZN_FIELD(int, t.model.basic.omotegakiSizeFactorIndex)).count =
+        kFactorCount;
+    b.field<bool>(L::monochrome, C::FlagOrEmpty, OZN_FIELD(bool, t.model.print.monochrome));
+    b.endsPart("-k20");
+    b.empties(L::monochrome + 1, kSettingsLineCount, C::Unread);
+    b.group(LineGroup::Extension, L::extensionMarker + 1, kSettingsLineCount);
+    return b.rows;
+}
+
+#undef OZN_FIELD
+
+template <class V> V &fieldOf(const SettingsLine &row, SettingsTarget &t)
+{
+    return std::get<SettingsField<V>>(row.field)(t, row.index);
+}
+
+// What reading has found so far that changes how the next rows are read.
+struct ReadState {
+    bool endTexts = true;
+    bool extension = false;
+};
+
+// Reads one row's line into its field. A line that cannot be read, or whose value does not
+// fit, raises the error state and leaves the field as it was.
+void readRow(const SettingsLine &row, LineReader &r, SettingsTarget &t, ReadState &st)
+{
+    if (row.conversion == C::Unread) return;
+    QString line;
+    if (!r.next(&line)) return;
+    long long v = 0;
+    switch (row.conversion) {
+    case C::Fixed:
+    case C::Empty:
+    case C::Unread:
+    case C::IgnoredFlag: return;
+    case C::Marker: st.extension = line == row.fixedText; return;
+    case C::Text:
+    case C::NumberText: fieldOf<QString>(row, t) = line; return;
+    case C::Trimmed: fieldOf<QString>(row, t) = trimSpaces(line); return;
+    case C::Printer:
+        if (!line.isEmpty() && printerService().installedPrinters().contains(line)) fieldOf<QString>(row, t) = line;
+        return;
+    case C::VerticalFace:
+    case C::Face:
+        if (row.conversion == C::VerticalFace ? isVerticalFaceInstalled(line) : isFaceInstalled(line))
+            fieldOf<QString>(row, t) = line;
+        else
+            r.fail();
+        return;
+    case C::Raw16:
+        if (numberIn(line, INT16_MIN, INT16_MAX, &v)) fieldOf<int>(row, t) = static_cast<int>(v);
+        else r.fail();
+        return;
+    case C::IndexOrEmpty:
+        if (line.isEmpty()) return;
+        [[fallthrough]];
+    case C::Index:
+    case C::SpacedIndex:
+        if (numberIn(line, 0, row.count - 1, &v)) fieldOf<int>(row, t) = static_cast<int>(v);
+        else r.fail();
+        return;
+    case C::EndTextsFlag:
+        // Files of earlier versions have an empty line here and no end-text block.
+        if (line.isEmpty()) {
+            st.endTexts = false;
+            return;
+        }
+        [[fallthrough]];
+    case C::FlagOrEmpty:
+        if (line.isEmpty()) return;
+        [[fallthrough]];
+    case C::Flag:
+        if (numberIn(line, 0, 1, &v)) fieldOf<bool>(row, t) = v != 0;
+        else r.fail();
+        return;
+    case C::StrictFlag: {
+        int n = 0;
+        if (parseInt16(line, &n) && (n == 0 || n == 1)) fieldOf<bool>(row, t) = n == 1;
+        else r.fail();
+        return;
+    }
+    case C::Colour:
+        // Any 32-bit integer is a colour; only its low 24 bits (0x00BBGGRR) are drawn, so
+        // the model keeps just those and every drawing of it agrees.
+        if (numberIn(line, INT32_MIN, INT32_MAX, &v, true)) fieldOf<Colour>(row, t) = static_cast<Colour>(v) & 0xFFFFFF;
+        else r.fail();
+        return;
+    case C::StartOptions: {
+        PrintOptions &p = fieldOf<PrintOptions>(row, t);
+        const auto fields = startOptionFields();
+        for (int i = 0; i < 4 && i < line.size(); ++i) {
+            if (line[i] != u'0' && line[i] != u'1') continue; // not counted
+            const bool on = line[i] == u'1';
+            const bool changed = p.*fields[i] != on;
+            p.*fields[i] = on;
+            // The hidden start-up options carry their check boxes along when they change.
+            if (i == 0 && changed) p.printMizuhiki = on;
+            if (i == 1 && on) p.multiTag = true;
+        }
+        return;
+    }
+    }
+}
+
+QString writeRow(const SettingsLine &row, SettingsTarget &t)
+{
+    switch (row.conversion) {
+    case C::Fixed:
+    case C::Marker: return row.fixedText;
+    case C::Empty:
+    case C::Unread: return QString();
+    case C::Text:
+    case C::Trimmed:
+    case C::Printer:
+    case C::VerticalFace:
+    case C::Face: return oneLine(fieldOf<QString>(row, t));
+    case C::NumberText: return numberText(fieldOf<QString>(row, t));
+    case C::Raw16:
+    case C::Index:
+    case C::IndexOrEmpty: return QString::number(fieldOf<int>(row, t));
+    case C::SpacedIndex: return spacedNumber(fieldOf<int>(row, t));
+    case C::Flag:
+    case C::FlagOrEmpty:
+    case C::StrictFlag:
+    case C::IgnoredFlag:
+    case C::EndTextsFlag: return boolLine(fieldOf<bool>(row, t));
+    case C::Colour: return QString::number(fieldOf<Colour>(row, t));
+    case C::StartOptions: {
+        const PrintOptions &p = fieldOf<PrintOptions>(row, t);
+        QString digits;
+        for (bool PrintOptions::*f : startOptionFields()) digits += boolLine(p.*f);
+        return digits;
+    }
+    }
+    return QString();
 }
 
 void appendErrorLog(const QString &folder, const QString &line)
@@ -215,186 +436,91 @@ bool applyPaperAndInscription(Model &m, int paperRow, int inscriptionRow, Settin
     return ok;
 }
 
-SettingsReadResult readSettings(Model &m, SettingsMode mode, const SettingsContext &ctx)
+SettingsDeferred SettingsDeferred::of(const Model &m)
 {
-    SettingsReadResult res;
-    LineReader r(readTextLines(filePath(mode, ctx)));
-    QString tags;
-    const auto part = [&](const char *tag) {
-        if (r.takeFailed()) tags += QLatin1String(tag);
-    };
-    QString line;
+    return {m.sheet.omotegakiIndex, m.sheet.paperIndex, m.sheet.mizuhikiKind, m.basic.listWindowPickers ? 1 : 0,
+            m.basic.sizeScrollBar ? 1 : 0};
+}
 
-    // Inscriptions, lines 1-110.
-    r.skip();
-    for (OmotegakiEntry &e : m.omotegakiTable) {
-        if (r.next(&line)) e.text = line;
-        if (r.next(&line)) e.mizuhikiKind = trimSpaces(line);
-        r.skip();
-    }
-    r.skip();
-    part("-o");
+const std::vector<SettingsLine> &settingsLayout()
+{
+    static const std::vector<SettingsLine> layout = buildLayout();
+    return layout;
+}
 
-    // Paper sizes, lines 111-232.
-    r.skip();
-    for (int i = 0; i < kPaperRows; ++i) {
-        PaperSize &p = m.paperTable[i];
-        if (r.next(&line)) p.name = line;
-        if (r.next(&line)) p.heightMm = trimSpaces(line);
-        if (r.next(&line)) p.widthMm = trimSpaces(line);
-        if (r.next(&line)) p.baseFontPt = trimSpaces(line);
-        if (r.next(&line)) p.printerProfile = line;
-        m.startupProfiles[i] = p.printerProfile;
+SettingsParseResult parseSettings(Model &m, const QString &path)
+{
+    SettingsParseResult res;
+    const TextReadResult file = readTextLines(path);
+    res.opened = file.opened;
+    res.lineCount = file.opened ? static_cast<int>(file.lines.size()) : 0;
+    res.deferred = SettingsDeferred::of(m);
+    LineReader r(file);
+    SettingsTarget target{m, res.deferred};
+    ReadState st;
+    for (const SettingsLine &row : settingsLayout()) {
+        if (row.group == LineGroup::EndTexts && !st.endTexts) continue; // later lines move up
+        if (row.group == LineGroup::Extension && !st.extension) continue;
+        readRow(row, r, target, st);
+        if (row.partEnd && r.takeFailed()) res.tags += QLatin1String(row.partEnd);
     }
-    r.skip();
-    part("-s");
-
-    // State at exit, lines 233-243. Ranges are checked when the rows are chosen.
-    int savedInscription = m.sheet.omotegakiIndex;
-    int savedPaper = m.sheet.paperIndex;
-    int savedKind = m.sheet.mizuhikiKind;
-    r.skip(3);
-    readRaw16(r, &savedInscription);
-    readRaw16(r, &savedPaper);
-    readRaw16(r, &savedKind);
-    r.skip(5);
-    part("-e");
-
-    // Print settings, lines 244-254. Neither the printer line nor line 254 counts.
-    r.skip();
-    if (r.next(&line) && !line.isEmpty() && printerService().installedPrinters().contains(line))
-        m.print.printerName = line;
-    r.takeFailed();
-    if (r.next(&line)) m.print.horizontalMm = line;
-    if (r.next(&line)) m.print.verticalMm = line;
-    r.skip(2); // the two check boxes that follow the start-up options instead
-    if (r.next(&line)) m.print.tagCount = line;
-    r.skip();
-    readStrictBool(r, &m.print.centreFeed);
-    if (r.next(&line)) {
-        PrintOptions &p = m.print;
-        bool *const digits[4] = {&p.mizuhikiOnAtStart, &p.multiTagOnAtStart, &p.preview180, &p.resetCopiesAfterPrint};
-        for (int i = 0; i < 4 && i < line.size(); ++i) {
-            if (line[i] != u'0' && line[i] != u'1') continue; // not counted
-            const bool on = line[i] == u'1';
-            const bool changed = *digits[i] != on;
-            *digits[i] = on;
-            // The hidden start-up options carry their check boxes along when they change.
-            if (i == 0 && changed) p.printMizuhiki = on;
-            if (i == 1 && on) p.multiTag = true;
-        }
-    }
-    part("-p");
-    readStrictBool(r, &m.print.copiesByRepeat);
-    r.takeFailed();
-
-    // Basic settings, inks and end texts, lines 255-281.
-    r.skip();
-    if (r.next(&line)) {
-        if (isVerticalFaceInstalled(line)) m.basic.baseFace = line;
-        else r.fail();
-    }
-    readInt(r, 0, kIntervalCount - 1, &m.basic.baseIntervalIndex);
-    for (InkColour &ink : m.inks) readColour(r, &ink.colour);
-    bool endTextBlock = true;
-    {
-        // Files of earlier versions have an empty line here and no end-text block.
-        EndText &e0 = m.endTexts[0];
-        if (r.next(&line)) {
-            if (line.isEmpty()) {
-                endTextBlock = false;
-            } else {
-                long long v = 0;
-                if (numberIn(line, 0, 1, &v)) e0.enabled = v != 0;
-                else r.fail();
-            }
-        }
-    }
-    if (endTextBlock) {
-        for (int t = 0; t < 2; ++t) {
-            EndText &e = m.endTexts[t];
-            if (t == 1) readBool(r, &e.enabled);
-            if (r.next(&line)) {
-                if (isFaceInstalled(line)) e.faceName = line;
-                else r.fail();
-            }
-            if (r.next(&line)) e.sizePt = line;
-            if (r.next(&line)) e.text = line;
-            readColour(r, &e.colour);
-        }
-    }
-    readBool(r, &m.endTexts[0].vertical);
-    readBool(r, &m.endTexts[1].vertical);
-    readBool(r, &m.basic.bold);
-    readBool(r, &m.basic.autoSizeOff);
-    readBool(r, &m.basic.autoFullWidthOff);
-    r.skip(5);
-    res.extensionPresent = r.next(&line) && line == kExtensionMarker;
-    part("-k");
-
-    // The extension, lines 282-407, only behind its marker.
-    int listWindowPickers = m.basic.listWindowPickers ? 1 : 0;
-    int sizeScrollBar = m.basic.sizeScrollBar ? 1 : 0;
-    if (res.extensionPresent) {
-        for (int p = 0; p < kPaperRows; ++p)
-            for (int k = 0; k < kRatioEntries; ++k)
-                readInt(r, 0, ratioChoiceCount(static_cast<RatioEntry>(k)) - 1, &m.ratios[p][k]);
-        readRaw16(r, &listWindowPickers);
-        readRaw16(r, &sizeScrollBar);
-        r.skip();
-        if (r.next(&line) && !line.isEmpty()) {
-            long long v = 0;
-            if (numberIn(line, 0, 1, &v)) m.print.colourMode = v != 0;
-            else r.fail();
-        }
-        if (r.next(&line) && !line.isEmpty()) {
-            long long v = 0;
-            if (numberIn(line, 0, kFactorCount - 1, &v)) m.basic.omotegakiSizeFactorIndex = static_cast<int>(v);
-            else r.fail();
-        }
-        if (r.next(&line) && !line.isEmpty()) {
-            long long v = 0;
-            if (numberIn(line, 0, 1, &v)) m.print.monochrome = v != 0;
-            else r.fail();
-        }
-        part("-k20");
-    } else {
+    res.extensionPresent = st.extension;
+    if (!st.extension) {
         for (int p = 0; p < kPaperRows; ++p) defaultRatios(m.ratios, p);
     }
+    for (int i = 0; i < kPaperRows; ++i) m.startupProfiles[i] = m.paperTable[i].printerProfile;
+    return res;
+}
 
-    // Apply.
-    if (!applyPaperAndInscription(m, savedPaper, savedInscription, ctx.view, &res.paperChosen,
-                                  &res.inscriptionChosen))
-        r.fail();
-    part("-x");
+namespace {
 
-    const int kind = savedKind < 0 ? 0 : savedKind;
-    if (kind >= kMizuhikiKindCount) {
-        r.fail(); // there is no picture of that kind; the inscription's kind stays
-    } else {
+// After reading: default frames, paper, inscription, kind and the operation settings, each
+// step tagged when it fails.
+void applySettings(Model &m, const SettingsParseResult &parsed, SettingsView *view, SettingsReadResult *res)
+{
+    const auto step = [&](bool ok, const char *tag) {
+        if (!ok) res->tags += QLatin1String(tag);
+    };
+    const SettingsDeferred &d = parsed.deferred;
+    step(applyPaperAndInscription(m, d.paperIndex, d.omotegakiIndex, view, &res->paperChosen,
+                                  &res->inscriptionChosen),
+         "-x");
+
+    const int kind = d.mizuhikiKind < 0 ? 0 : d.mizuhikiKind;
+    bool kindOk = kind < kMizuhikiKindCount; // no picture of another kind; the inscription's kind stays
+    if (kindOk) {
         m.sheet.mizuhikiKind = kind;
-        if (ctx.view && !ctx.view->showMizuhiki(kind)) r.fail();
+        if (view && !view->showMizuhiki(kind)) kindOk = false;
     }
-    part("-y");
+    step(kindOk, "-y");
 
     const auto applySwitch = [&](int raw, bool *target, bool (SettingsView::*show)(bool), const char *tag) {
-        if (!res.extensionPresent) raw = 0;
-        if (raw == 0 || raw == 1) {
+        if (!parsed.extensionPresent) raw = 0;
+        bool ok = raw == 0 || raw == 1;
+        if (ok) {
             *target = raw == 1;
-            if (ctx.view && !(ctx.view->*show)(*target)) r.fail();
-        } else {
-            r.fail();
+            if (view && !(view->*show)(*target)) ok = false;
         }
-        part(tag);
+        step(ok, tag);
     };
-    applySwitch(listWindowPickers, &m.basic.listWindowPickers, &SettingsView::setListWindowPickers, "-zA");
-    applySwitch(sizeScrollBar, &m.basic.sizeScrollBar, &SettingsView::setSizeScrollBar, "-zB");
+    applySwitch(d.listWindowPickers, &m.basic.listWindowPickers, &SettingsView::setListWindowPickers, "-zA");
+    applySwitch(d.sizeScrollBar, &m.basic.sizeScrollBar, &SettingsView::setSizeScrollBar, "-zB");
+}
 
-    // The outcome.
-    res.tags = tags;
-    const bool errors = !tags.isEmpty();
+} // namespace
+
+SettingsReadResult readSettings(Model &m, SettingsMode mode, const SettingsContext &ctx)
+{
+    const SettingsParseResult parsed = parseSettings(m, filePath(mode, ctx));
+    SettingsReadResult res;
+    res.tags = parsed.tags;
+    res.extensionPresent = parsed.extensionPresent;
+    applySettings(m, parsed, ctx.view, &res);
+
+    // Housekeeping: the error log, or a fresh backup of a file read without errors.
+    const bool errors = !res.tags.isEmpty();
     if (errors && !ctx.startedWithCommandLine) {
-        appendErrorLog(ctx.settingsFolder, settingsErrorLogLine(tags));
+        appendErrorLog(ctx.settingsFolder, settingsErrorLogLine(res.tags));
         res.errorsReported = true;
     } else if (!errors && mode == SettingsMode::Normal) {
         const QString bak = joinPath(ctx.settingsFolder, kSettingsBackupName);
@@ -406,53 +532,13 @@ SettingsReadResult readSettings(Model &m, SettingsMode mode, const SettingsConte
 
 QStringList settingsLines(const Model &m)
 {
+    // The rows hand out references for reading too, so the writer works on a copy.
+    Model copy = m;
+    SettingsDeferred deferred = SettingsDeferred::of(m);
+    SettingsTarget target{copy, deferred};
     QStringList l;
     l.reserve(kSettingsLineCount);
-    const auto empties = [&](int n) {
-        for (int i = 0; i < n; ++i) l << QString();
-    };
-
-    l << QStringLiteral("[表書き]");
-    for (const OmotegakiEntry &e : m.omotegakiTable) {
-        l << oneLine(e.text) << oneLine(e.mizuhikiKind);
-        empties(1);
-    }
-    empties(1);
-
-    l << QStringLiteral("[熨斗紙サイズ]");
-    for (const PaperSize &p : m.paperTable)
-        l << oneLine(p.name) << oneLine(p.heightMm) << oneLine(p.widthMm) << oneLine(p.baseFontPt)
-          << oneLine(p.printerProfile);
-    empties(1);
-
-    l << QStringLiteral("[終了時設定]") << QString::number(kMajorVersion) << QString()
-      << QString::number(m.sheet.omotegakiIndex) << QString::number(m.sheet.paperIndex)
-      << QString::number(m.sheet.mizuhikiKind);
-    empties(5);
-
-    const PrintOptions &p = m.print;
-    l << QStringLiteral("[印刷設定]") << oneLine(p.printerName) << oneLine(p.horizontalMm) << oneLine(p.verticalMm)
-      << boolLine(p.printMizuhiki) << boolLine(p.multiTag) << numberText(p.tagCount)
-      << boolLine(p.orientationChanged) << boolLine(p.centreFeed)
-      << boolLine(p.mizuhikiOnAtStart) + boolLine(p.multiTagOnAtStart) + boolLine(p.preview180) +
-             boolLine(p.resetCopiesAfterPrint)
-      << boolLine(p.copiesByRepeat);
-
-    l << QStringLiteral("[基本設定]") << oneLine(m.basic.baseFace) << QString::number(m.basic.baseIntervalIndex);
-    for (const InkColour &ink : m.inks) l << QString::number(ink.colour);
-    for (const EndText &e : m.endTexts)
-        l << boolLine(e.enabled) << oneLine(e.faceName) << oneLine(e.sizePt) << oneLine(e.text)
-          << QString::number(e.colour);
-    l << boolLine(m.endTexts[0].vertical) << boolLine(m.endTexts[1].vertical) << boolLine(m.basic.bold)
-      << boolLine(m.basic.autoSizeOff) << boolLine(m.basic.autoFullWidthOff);
-    empties(5);
-    l << kExtensionMarker;
-
-    for (const auto &row : m.ratios)
-        for (int v : row) l << spacedNumber(v);
-    l << boolLine(m.basic.listWindowPickers) << boolLine(m.basic.sizeScrollBar) << QStringLiteral("******")
-      << boolLine(p.colourMode) << QString::number(m.basic.omotegakiSizeFactorIndex) << boolLine(p.monochrome);
-    empties(5);
+    for (const SettingsLine &row : settingsLayout()) l << writeRow(row, target);
     return l;
 }
 

@@ -43,6 +43,7 @@ struct Frame {
     QPointF centre;   // the knot
     double unit;      // pixels per knot unit
     double reach;     // how far (in units) the straight cords run out on each side
+    double room;      // how far (in units) the knot may reach above and below the cords
     QPointF at(double x, double y) const { return centre + QPointF(x * unit, y * unit); }
 };
 
@@ -89,10 +90,11 @@ void drawBow(QPainter &p, const KindStyle &s, const Frame &f)
         tail.cutEnd = true;
         pieces.push_back(tail);
     }
+    // The wings rise gently by the middle, where the inscription ends above them.
     for (int side : {-1, 1}) {
         const bool m = side > 0;
         pieces.push_back(piece(s, f, m ? s.right : s.left,
-                               curve(f, {{-0.012, -0.006}, {-0.06, -0.064}, {-0.14, -0.104}, {-0.2, -0.094},
+                               curve(f, {{-0.012, -0.006}, {-0.06, -0.056}, {-0.14, -0.104}, {-0.2, -0.094},
                                          {-0.222, -0.045}, {-0.19, -0.004}, {-0.11, 0.012}, {-0.02, 0.012}},
                                      step, m)));
     }
@@ -109,13 +111,29 @@ void drawBow(QPainter &p, const KindStyle &s, const Frame &f)
 
 double cy(double r) { return 0.08 * r; }
 
+constexpr double kRingRadius = 0.056;
+
+// The lowest reach of the square knot below the cord line: the ring's bottom, half the
+// bundle, and the visible part of its shadow.
+double squareKnotReach(int strands, double strandWidth)
+{
+    const double T = strands * strandWidth;
+    const double r = std::max(kRingRadius, 1.02 * T);
+    return cy(r) + r + 0.5 * T + 0.6 * strandWidth;
+}
+
 // 結び切り: each cord makes a ring on its own side, the two rings linked in the middle
 // and centred on the cord line, the ends crossing out of the rings upwards and cut.
-void drawSquare(QPainter &p, const KindStyle &s, const Frame &f)
+void drawSquare(QPainter &p, const KindStyle &style, const Frame &f)
 {
+    KindStyle s = style;
+    // A bundle of many strands would swell the rings into the frames above and below; it is
+    // made of finer strands instead, so that the knot keeps within its room.
+    if (squareKnotReach(s.strands, s.strandWidth) > f.room)
+        s.strandWidth = std::max(0.0, (f.room - cy(kRingRadius) - kRingRadius) / (0.5 * s.strands + 0.6));
     const double step = s.strandWidth * f.unit * 0.3;
     const double T = s.strands * s.strandWidth;
-    const double r = std::max(0.056, 1.02 * T);   // ring radius, roomy enough for the bundle
+    const double r = std::max(kRingRadius, 1.02 * T);   // ring radius, roomy enough for the bundle
     const double cx = -r * 0.6;
     std::vector<Piece> pieces;
     for (int side : {-1, 1}) {
@@ -161,7 +179,7 @@ QImage drawMizuhiki(int kind, int side)
     QImage img = blank(side, side);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const Frame f{QPointF(side / 2.0, side / 2.0), double(side), 0.62};
+    const Frame f{QPointF(side / 2.0, side / 2.0), double(side), 0.62, kKnotHalfHeight};
     if (s.ornament == Ornament::Noshi)
         drawNoshi(p, QPointF(0.722 * side, 0.215 * side), 0.25 * side, 12);
     else if (s.ornament == Ornament::Lotus)
@@ -176,11 +194,14 @@ QImage drawTanzaku(int kind, int width)
     QImage img = blank(width, width * 3);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const Frame f{QPointF(width / 2.0, width * 1.5), width * 1.4, 0.5};
+    // The strip's height (three widths) is the sheet's height.
+    const Frame f{QPointF(width / 2.0, width * 1.5), width * 1.4, 0.5, kKnotHalfHeight * 3 / 1.4};
     if (s.ornament == Ornament::Noshi)
-        drawNoshi(p, QPointF(0.755 * width, 0.26 * width), 0.44 * width, 10);
+        // Close to the strip's right edge, clear of the inscription.
+        drawNoshi(p, QPointF(0.765 * width, 0.26 * width), 0.42 * width, 10);
     else if (s.ornament == Ornament::Lotus)
-        drawLotus(p, QPointF(0.70 * width, 0.28 * width), 0.24 * width);
+        // Its leaves end above the inscription, which starts a tenth of the strip's height down.
+        drawLotus(p, QPointF(0.70 * width, 0.24 * width), 0.24 * width);
     drawCords(p, s, f);
     return img;
 }

@@ -17,4 +17,10 @@ QImage drawTanzaku(int kind, int width);
 // straight cords (the printed sheet stretches them).
 constexpr double kStraightMargin = 0.10;
 
+// How far, as a fraction of an ordinary sheet's picture side, the knot with its shadow may
+// reach above and below the cord line. At the default frame layout the inscription ends and
+// the name begins a tenth of the sheet's height from the middle, and the printed picture's
+// side is the sheet's height.
+constexpr double kKnotHalfHeight = 0.09;
+
 } // namespace ozn::assets

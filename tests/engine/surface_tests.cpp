@@ -218,6 +218,55 @@ TEST(Surface, ShrinkCombinesByAnd)
     EXPECT_EQ(big.pixel(1, 1), half.pixel(0, 0));
 }
 
+TEST(Surface, PaintPictureShrinkingOnARasterKeepsAOnePixelStroke)
+{
+    // 200 x 200 pixels, white, one black column and one black row.
+    QImage pic(200, 200, QImage::Format_RGB32);
+    pic.fill(qRgb(255, 255, 255));
+    for (int i = 0; i < 200; ++i) {
+        pic.setPixel(101, i, qRgb(0, 0, 0));
+        pic.setPixel(i, 37, qRgb(0, 0, 0));
+    }
+    FrameRaster frame;
+    PageRaster page;
+    CellRaster cell;
+    struct Case {
+        const char *name;
+        RasterSurface *surface;
+        double side; // the destination square, in the surface's units (a fifth of the picture)
+    };
+    for (const Case &c : {Case{"frame raster", &frame, 40 / kPixelsPerMm},
+                          Case{"page raster", &page, 40 / kPixelsPerMm}, Case{"cell raster", &cell, 40}}) {
+        SCOPED_TRACE(c.name);
+        RasterSurface &s = *c.surface;
+        s.BackColor = kPaleYellow;
+        s.resize(c.side * 3, c.side * 3);
+        s.Clear();
+        // Whole picture, and below it the same mirrored by a negative destination width.
+        s.PaintPicture(pic, c.side, c.side, c.side, c.side);
+        s.PaintPicture(pic, 2 * c.side, 2 * c.side, -c.side, c.side);
+        const QImage &img = s.image();
+        // The column and the row still run through the whole shrunk picture in pure black.
+        const int col = 40 + 101 / 5, row = 40 + 37 / 5;
+        for (int i = 40; i < 80; ++i) {
+            EXPECT_EQ(img.pixel(col, i) & 0xFFFFFF, 0u) << "column, row " << i;
+            EXPECT_EQ(img.pixel(i, row) & 0xFFFFFF, 0u) << "row, column " << i;
+        }
+        // Mirrored (the square below), the column lies at the other side.
+        for (int i = 80; i < 120; ++i) EXPECT_EQ(img.pixel(40 + (199 - 101) / 5, i) & 0xFFFFFF, 0u) << i;
+        EXPECT_EQ(img.pixel(col, 100) & 0xFFFFFF, 0xFFFFFFu);
+        // Nothing beyond the destination.
+        EXPECT_EQ(img.pixel(39, 60) & 0xFFFFFF, qRgbFromColour(kPaleYellow) & 0xFFFFFF);
+        EXPECT_EQ(img.pixel(80, 60) & 0xFFFFFF, qRgbFromColour(kPaleYellow) & 0xFFFFFF);
+    }
+    // Shaded pictures may ask for smooth interpolation instead: the stroke then pales.
+    page.Shrink = PictureShrink::Smooth;
+    page.resize(3 * 40 / kPixelsPerMm, 3 * 40 / kPixelsPerMm);
+    page.Clear();
+    page.PaintPicture(pic, 40 / kPixelsPerMm, 40 / kPixelsPerMm, 40 / kPixelsPerMm, 40 / kPixelsPerMm);
+    EXPECT_GT(qGray(page.image().pixel(40 + 101 / 5, 50)), 60);
+}
+
 TEST(Surface, RasterTransfers)
 {
     FrameRaster a;

@@ -252,5 +252,27 @@ TEST(TagCells, FillingAMarkPaintsAcrossTheSlotAndAdvancesOneSpace)
     EXPECT_EQ(line.image(), before);
 }
 
+TEST(TagCells, SqueezedGroupKeepsItsStrokesOnThePageRaster)
+{
+    // Ten characters in one cell, squeezed into a line slot some twenty times smaller.
+    PageRaster page;
+    page.resize(40, 30);
+    page.Clear();
+    page.FontName = "@" + kFace;
+    page.FontSize = 12;
+    page.CurrentX = 10;
+    TagContext ctx;
+    ctx.entries = tagEntries("一二三四五六七八九十");
+    const double lineHeight = TextExtent("@" + kFace, 12, false, false, "寿").height;
+    fillTagMark(page, ctx, cellFrame(), 5, 14, lineHeight);
+    // The strokes stay in the frame's ink, not a pale grey of it.
+    const QImage slot = page.image().copy(QRectF(10 * kPixelsPerMm, 5 * kPixelsPerMm, lineHeight * kPixelsPerMm,
+                                                 14 * kPixelsPerMm).toAlignedRect());
+    int black = 0;
+    for (int y = 0; y < slot.height(); ++y)
+        for (int x = 0; x < slot.width(); ++x) black += (slot.pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_GT(black, slot.width() * slot.height() / 5);
+}
+
 } // namespace
 } // namespace ozn

@@ -154,3 +154,151 @@ TEST(Model, DefaultFaceIsTheBrushFace)
     EXPECT_EQ(defaultBaseFace(), QString::fromUtf8("衡山毛筆フォント行書"));
     EXPECT_EQ(defaultModel().sheet.frame(FrameSlot::Omotegaki).text, QString::fromUtf8("御祝"));
 }
+
+// The built-in registries, captions and choice lists, written out once in full.
+TEST(Model, DefaultTablesAsWritten)
+{
+    const auto u8 = [](const char *s) { return QString::fromUtf8(s); };
+
+    const char *const papers[kPaperRows][4] = {
+        {"豆判", "105", "150", "23"},
+        {"A5", "148", "210", "34"},
+        {"A4", "210", "297", "49"},
+        {"A3", "297", "420", "71"},
+        {"B5", "182", "257", "42"},
+        {"B4", "257", "364", "61"},
+        {"半紙判", "227", "317", "53"},
+        {"美濃判", "273", "390", "65"},
+        {"中杉判", "317", "454", "76"},
+        {"熨斗袋（最小）", "120", "70", "27"},
+        {"熨斗袋(小)", "175", "90", "40"},
+        {"熨斗袋(中)", "180", "100", "42"},
+        {"短冊", "210", "55", "49"},
+        {"No.14", "", "", ""},
+        {"No.15", "", "", ""},
+        {"No.16", "", "", ""},
+        {"No.17", "", "", ""},
+        {"No.18", "", "", ""},
+        {"No.19", "", "", ""},
+        {"No.20", "", "", ""},
+        {"No.21", "", "", ""},
+        {"No.22", "", "", ""},
+        {"No.23", "", "", ""},
+        {"No.24", "", "", ""},
+    };
+    const auto paperTable = defaultPaperTable();
+    for (int i = 0; i < kPaperRows; ++i) {
+        EXPECT_EQ(paperTable[i].name, u8(papers[i][0])) << "paper " << i;
+        EXPECT_EQ(paperTable[i].heightMm, papers[i][1]) << "paper " << i;
+        EXPECT_EQ(paperTable[i].widthMm, papers[i][2]) << "paper " << i;
+        EXPECT_EQ(paperTable[i].baseFontPt, papers[i][3]) << "paper " << i;
+        EXPECT_EQ(paperTable[i].printerProfile, "") << "paper " << i;
+    }
+
+    const char *const inscriptions[kOmotegakiRows][2] = {
+        {"御祝", "0"},     {"御中元", "0"},   {"御歳暮", "0"},     {"御年賀", "0"},     {"御礼", "0"},
+        {"暑中見舞", "0"}, {"残暑見舞", "0"}, {"寒中見舞", "0"},   {"御餞別", "0"},     {"寸志", "0"},
+        {"記念品", "0"},   {"御膳料", "0"},   {"特賞", ""},        {"粗品", ""},        {"寿", "5"},
+        {"御結婚御祝", "5"}, {"御出産御祝", "0"}, {"", "0"},       {"快気祝", "1"},     {"快気祝", "2"},
+        {"内祝", "2"},     {"快気内祝", "2"}, {"御見舞", "2"},     {"", "7"},           {"", "5"},
+        {"", "6"},         {"", "9"},         {"御供", "3"},       {"粗供養", "4"},     {"御霊前", "3"},
+        {"御佛前", "3"},   {"御香典", "3"},   {"志", "3"},         {"満中陰志", "4"},   {"", "3"},
+        {"", "8"},
+    };
+    const auto omotegakiTable = defaultOmotegakiTable();
+    for (int i = 0; i < kOmotegakiRows; ++i) {
+        EXPECT_EQ(omotegakiTable[i].text, u8(inscriptions[i][0])) << "inscription " << i;
+        EXPECT_EQ(omotegakiTable[i].mizuhikiKind, inscriptions[i][1]) << "inscription " << i;
+    }
+
+    const struct { const char *caption; int menuPosition; } kinds[kMizuhikiKindCount] = {
+        {"紅白　７本　蝶結び　熨斗つき", 1},
+        {"紅白　５本　結び切り　熨斗つき", 2},
+        {"紅白　５本　結び切り　熨斗なし", 3},
+        {"黒白　５本", 7},
+        {"黄白　５本", 8},
+        {"紅白　10本　結び切り　熨斗つき", 4},
+        {"紅金　10本　結び切り　熨斗つき", 5},
+        {"赤　　１本　熨斗つき", 6},
+        {"黒白　５本　蓮", 9},
+        {"紅金　７本　蝶結び　熨斗つき", 0},
+    };
+    for (int k = 0; k < kMizuhikiKindCount; ++k) {
+        EXPECT_EQ(mizuhikiCaption(k), u8(kinds[k].caption)) << "kind " << k;
+        EXPECT_EQ(mizuhikiMenuPosition(k), kinds[k].menuPosition) << "kind " << k;
+    }
+
+    const struct { InkSlot slot; const char *label; Colour colour; } inks[] = {
+        {InkSlot::Celebration, "（１)慶事", 0},
+        {InkSlot::Mourning, "（２）仏事", 10526880},
+        {InkSlot::Free, "（３）自由", 255},
+    };
+    for (const auto &ink : inks) {
+        EXPECT_EQ(inkSlotLabel(ink.slot), u8(ink.label));
+        EXPECT_EQ(defaultInkColours()[static_cast<int>(ink.slot)].colour, ink.colour) << ink.label;
+        EXPECT_EQ(defaultInkColours()[static_cast<int>(ink.slot)].printCorrection, "") << ink.label;
+    }
+
+    const char *const slotLabels[kFrameCount] = {"上段右側", "表書き", "上段左側", "中央小枠", "下段右側", "お名前", "下段左側"};
+    for (int s = 0; s < kFrameCount; ++s) EXPECT_EQ(frameSlotLabel(FrameSlot(s)), u8(slotLabels[s])) << "slot " << s;
+
+    // Each layout ratio: its name, every choice it offers, and its default index.
+    const struct { RatioEntry entry; const char *name; QStringList choices; int defaultIndex; } ratios[] = {
+        {RatioEntry::CentreMarginTopBottom, "中央枠 上下余白",
+         {"5%", "6%", "7%", "8%", "9%", "10%", "11%", "12%", "13%", "14%", "15%", "16%", "17%", "18%"}, 5},
+        {RatioEntry::CentreSmallLength, "中央(小)文字枠",
+         {"10%", "11%", "12%", "13%", "14%", "15%", "16%", "17%", "18%", "19%",
+          "20%", "21%", "22%", "23%", "24%", "25%", "26%", "27%", "28%", "29%"}, 4},
+        {RatioEntry::NameLength, "お名前文字枠",
+         {"10%", "11%", "12%", "13%", "14%", "15%", "16%", "17%", "18%", "19%",
+          "20%", "21%", "22%", "23%", "24%", "25%", "26%", "27%", "28%", "29%"}, 15},
+        {RatioEntry::FrameGap, "枠間", {"0%", "1%", "2%", "3%", "4%", "5%", "6%", "7%", "8%", "9%", "10%"}, 4},
+        {RatioEntry::CentreMarginMiddle, "中央枠 中央余白",
+         {"5%", "6%", "7%", "8%", "9%", "10%", "11%", "12%", "13%", "14%", "15%", "16%", "17%", "18%"}, 5},
+    };
+    const Model m = defaultModel();
+    for (const auto &r : ratios) {
+        const int e = static_cast<int>(r.entry);
+        EXPECT_EQ(ratioName(r.entry), u8(r.name));
+        QStringList offered;
+        for (int i = 0; i < ratioChoiceCount(r.entry); ++i) {
+            offered << ratioLabel(r.entry, i);
+            EXPECT_EQ(ratioPercent(r.entry, i), r.choices[i].chopped(1).toInt()) << r.name << " " << i;
+        }
+        EXPECT_EQ(offered, r.choices) << r.name;
+        for (int row = 0; row < kPaperRows; ++row) EXPECT_EQ(m.ratios[row][e], r.defaultIndex) << r.name << " " << row;
+    }
+
+    QStringList intervals;
+    for (int i = 0; i < kIntervalCount; ++i) intervals << intervalLabel(i);
+    EXPECT_EQ(intervals, QStringList({"0%", "10%", "20%", "30%", "40%", "50%", "60%", "70%", "80%", "90%", "100%",
+                                      "-100%", "-90%", "-80%", "-70%", "-60%", "-50%", "-40%", "-30%", "-20%",
+                                      "-10%"}));
+    QStringList factors;
+    for (int i = 0; i < kFactorCount; ++i) factors << factorLabel(i);
+    EXPECT_EQ(factors, QStringList({"2.0", "1.9", "1.8", "1.7", "1.6", "1.5", "1.4", "1.3", "1.2", "1.1", "1.0",
+                                    "0.9", "0.8", "0.7", "0.6", "0.5"}));
+    EXPECT_EQ(frameSizeList(), QList<int>({8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72}));
+    EXPECT_EQ(endTextSizeList(), QList<int>({8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36}));
+
+    // The defaults of the other settings and of a new sheet.
+    EXPECT_EQ(m.basic.baseIntervalIndex, 3);
+    EXPECT_EQ(m.basic.omotegakiSizeFactorIndex, 8);
+    EXPECT_FALSE(m.basic.bold);
+    EXPECT_FALSE(m.basic.autoSizeOff);
+    EXPECT_FALSE(m.basic.autoFullWidthOff);
+    EXPECT_TRUE(m.basic.listWindowPickers);
+    EXPECT_FALSE(m.basic.sizeScrollBar);
+    for (const EndText &e : m.endTexts) {
+        EXPECT_FALSE(e.enabled);
+        EXPECT_EQ(e.faceName, m.basic.baseFace);
+        EXPECT_EQ(e.sizePt, "12");
+        EXPECT_EQ(e.text, "");
+        EXPECT_EQ(e.colour, 0u);
+        EXPECT_TRUE(e.vertical);
+    }
+    EXPECT_EQ(m.sheet.paperIndex, 2);
+    EXPECT_EQ(m.sheet.omotegakiIndex, 0);
+    EXPECT_EQ(m.sheet.mizuhikiKind, 0);
+    EXPECT_EQ(m.sheet.image.scaleTenths, 0);
+}

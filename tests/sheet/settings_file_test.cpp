@@ -122,7 +122,7 @@ TEST_F(SettingsFile, DefaultsWrittenHaveTheExactLayout)
         {111, "[熨斗紙サイズ]"}, {112, "豆判"}, {113, "105"}, {116, ""}, {122, "A4"}, {123, "210"},
         {124, "297"}, {125, "49"}, {177, "No.14"}, {178, ""}, {232, ""},
         {233, "[終了時設定]"}, {234, "30"}, {235, ""}, {236, "0"}, {237, "2"}, {238, "0"}, {243, ""},
-        {244, "[印刷設定]"}, {245, ""}, {248, "0"}, {250, "5"}, {252, "0"}, {253, "0000"}, {254, "0"},
+        {244, "[印刷設定]"}, {245, ""}, {246, "0"}, {247, "0"}, {248, "0"}, {250, "5"}, {252, "0"}, {253, "0000"}, {254, "0"},
         {255, "[基本設定]"}, {257, "3"}, {258, "0"}, {259, "10526880"}, {260, "255"}, {261, "0"},
         {263, "12"}, {264, ""}, {265, "0"}, {266, "0"}, {271, "1"}, {272, "1"}, {273, "0"}, {280, ""},
         {281, "20"}, {282, " 5 "}, {283, " 4 "}, {284, " 15 "}, {285, " 4 "}, {286, " 5 "}, {401, " 5 "},
@@ -304,7 +304,8 @@ TEST_F(SettingsFile, Line281NotTwentyDropsTheExtension)
 
 TEST_F(SettingsFile, BadValuesAreSkippedAndTagged)
 {
-    const struct { int line; const char *value; const char *tags; } cases[] = {
+    // colour: what a colour line holds after reading, when the case is about a colour.
+    const struct { int line; const char *value; const char *tags; long long colour = -1; } cases[] = {
         {236, "70000", "-e"},            // no 16-bit integer
         {238, "99999999999", "-e"},
         {236, "36", "-x"},               // no such inscription row
@@ -317,9 +318,14 @@ TEST_F(SettingsFile, BadValuesAreSkippedAndTagged)
         {254, "abc", ""},                // line 254 is not counted
         {257, "21", "-k"},               // interval index out of range
         {257, "-1", "-k"},
-        {258, "-1", "-k"},               // no colour
-        {259, "16777216", "-k"},
-        {260, "4294967295", "-k"},       // no 32-bit integer
+        {258, "-1", "", 0xFFFFFF},       // a colour is any 32-bit integer, taken by its low 24 bits
+        {259, "16777216", "", 0},
+        {259, "305419896", "", 0x345678},
+        {265, "2147483647", "", 0xFFFFFF},
+        {270, "-2147483648", "", 0},
+        {260, "4294967295", "-k", 255},  // no 32-bit integer: the colour stays
+        {265, "2147483648", "-k", 0},
+        {270, "-2147483649", "-k", 0},
         {261, "2", "-k"},                // check box out of range
         {271, "5", "-k"},
         {273, "-1", "-k"},
@@ -355,12 +361,21 @@ TEST_F(SettingsFile, BadValuesAreSkippedAndTagged)
             EXPECT_EQ(m.inks[2].colour, 0xFFFFFFu) << c.line;
         }
         EXPECT_EQ(m.paperTable[13].name, u8("はがき")) << c.line;
+        if (c.colour >= 0) {
+            const Colour colours[] = {m.inks[0].colour, m.inks[1].colour, m.inks[2].colour, 0, 0, 0, 0,
+                                      m.endTexts[0].colour, 0, 0, 0, 0, m.endTexts[1].colour};
+            EXPECT_EQ(colours[c.line - 258], Colour(c.colour)) << c.line << " " << c.value;
+        }
+        // The mourning ink (row 29 御霊前) is what the frames are drawn in.
+        if (c.line == 259 && !*c.tags) {
+            EXPECT_EQ(m.sheet.frame(FrameSlot::Name).colour, Colour(c.colour)) << c.value;
+        }
     }
 }
 
 TEST_F(SettingsFile, FailedValuesKeepTheCurrentOnes)
 {
-    writeIni(defaultsWith({{257, "21"}, {258, "-1"}, {282, " 99 "}, {402, "7"}}));
+    writeIni(defaultsWith({{257, "21"}, {258, "4294967296"}, {282, " 99 "}, {402, "7"}}));
     Model m = changedModel();
     const SettingsReadResult r = readSettings(m, SettingsMode::Normal, ctx);
     EXPECT_EQ(r.tags, "-k-k20-zA");

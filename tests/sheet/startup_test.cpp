@@ -319,7 +319,7 @@ TEST_F(Startup, FaultySettingsFallBackToTheBackup)
 TEST_F(Startup, FaultySettingsAndBackupShowTheMessageOnce)
 {
     putSettings(settings() + "/ozn.ini", 5, {{257, "99"}});
-    putSettings(settings() + "/ozn.bak", 8, {{258, "-1"}});
+    putSettings(settings() + "/ozn.bak", 8, {{258, "4294967296"}});
     const StartupResult r = run();
     EXPECT_EQ(r.settingsSource, SettingsSource::Backup);
     EXPECT_TRUE(r.settingsProblemShown);
