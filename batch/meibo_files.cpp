@@ -1,5 +1,6 @@
 #include "batch/meibo_files.h"
 
+#include "batch/batch_record.h"
 #include "common/folders.h"
 #include "common/numbers.h"
 #include "common/textfile.h"
@@ -21,7 +22,7 @@ MeiboPaths resolveMeiboPaths(const QString &programFolder, const QString &driveR
     p.programFolder = programFolder;
     p.dataFolder = resolveDataFolder(programFolder, driveRoot, false);
     p.settingsFolder = resolveSettingsFolder(appDataFolder, programFolder, p.dataFolder);
-    p.workFolder = joinPath(p.dataFolder, kMeiboWorkFolderName);
+    p.workFolder = joinPath(p.dataFolder, kBatchFolderName);
     if (!QFileInfo(p.workFolder).isDir()) QDir().mkdir(p.workFolder);
     return p;
 }
@@ -73,14 +74,10 @@ QString registryEntry(int row, const QString &text)
 
 MeiboRegistries readRegistries(const QString &settingsFolder)
 {
-    // ozn's own reader, headless and as a program started by the batch printer: it
-    // neither logs nor touches the backup when the file has errors.
+    // ozn's own reader, reading only: nothing is applied, logged or copied, and rows the
+    // file does not hold keep ozn's built-in rows.
     Model m = defaultModel();
-    SettingsContext ctx;
-    ctx.settingsFolder = settingsFolder;
-    ctx.startedWithCommandLine = true;
-    if (QFileInfo::exists(joinPath(settingsFolder, kSettingsFileName)))
-        readSettings(m, SettingsMode::Normal, ctx);
+    parseSettings(m, joinPath(settingsFolder, kSettingsFileName));
     MeiboRegistries r;
     for (int i = 0; i < kPaperRows; ++i) r.papers << registryEntry(i, m.paperTable[i].name);
     for (int i = 0; i < kOmotegakiRows; ++i) r.inscriptions << registryEntry(i, m.omotegakiTable[i].text);

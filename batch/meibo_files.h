@@ -7,7 +7,6 @@
 
 namespace ozn {
 
-inline const QString kMeiboWorkFolderName = QStringLiteral("MEIBO");
 inline const QString kListFileName = QStringLiteral("list.lst");
 inline const QString kMeiboIniName = QStringLiteral("meibo.ini");
 inline const QString kClipboardFileName = QStringLiteral("Clipboard.txt");
@@ -21,7 +20,7 @@ struct MeiboPaths {
     QString programFolder;
     QString dataFolder;     // as ozn's, without "ozpath.txt"
     QString settingsFolder; // ozn's settings folder for a program installed beside it
-    QString workFolder;     // "MEIBO" in the data folder
+    QString workFolder;     // "MEIBO" in the data folder, where the batch file lies
 };
 
 // Resolves (and creates where missing) the three folders.

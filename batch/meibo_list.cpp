@@ -1,43 +1,23 @@
 #include "batch/meibo_list.h"
 
+#include "batch/batch_record.h"
 #include "batch/meibo_files.h"
 #include "common/numbers.h"
 #include "common/textfile.h"
 #include "common/widths.h"
 
-#include <QFile>
-#include <QStringDecoder>
 #include <cmath>
 
 namespace ozn {
 namespace {
 
-constexpr int kFieldCount = 13;
-
-// The fields of a record line; missing ones are empty.
+// The thirteen fields of a record line as they stand; missing ones are empty.
 QStringList recordFieldsOf(const QString &line)
 {
-    QStringList f = line.split(u',');
-    while (f.size() < kFieldCount) f << QString();
+    BatchRecord r = readRecord(line).record;
+    QStringList f;
+    for (const RecordFieldSpec &spec : recordFields()) f << spec.at(r);
     return f;
-}
-
-QString withoutCommas(QString s)
-{
-    s.replace(u',', u'.');
-    s.replace(QChar(0xFF0C), u'.'); // "，"
-    return s;
-}
-
-// Spreadsheets save UTF-8 with or without a byte-order mark; anything that is not
-// strictly UTF-8 is code page 932.
-QStringList decodeImportFile(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF")) return splitLines(QString::fromUtf8(bytes.mid(3)));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return splitLines(text);
-    return splitLines(decodeCp932(bytes));
 }
 
 bool isInkChoice(const QString &s)
@@ -64,12 +44,13 @@ QString plainNumber(double v)
 
 QString registerLine(const EntryPanel &panel)
 {
-    QStringList f;
-    f << QStringLiteral("%1").arg(panel.paperPosition + 1, 2, 10, QLatin1Char('0'));
-    f << panel.reserved;
-    f << plainNumber(leadingNumber(panel.copies));
-    for (const QString &t : panel.texts) f << withoutCommas(t);
-    return f.join(u',') + QStringLiteral(", ");
+    BatchRecord r;
+    r.paper = QStringLiteral("%1").arg(panel.paperPosition + 1, 2, 10, QLatin1Char('0'));
+    r.reserved = panel.reserved;
+    r.copies = plainNumber(leadingNumber(panel.copies));
+    for (int i = EntryPanel::kFirstText; i < kRecordFieldCount; ++i)
+        recordFields()[static_cast<size_t>(i)].at(r) = panel.text(i);
+    return writeRecord(r); // "," and "，" in a text become "."
 }
 
 EntryPanel panelFromEntry(const QString &entry)
@@ -79,7 +60,7 @@ EntryPanel panelFromEntry(const QString &entry)
     p.paperPosition = static_cast<int>(roundHalfEven(leadingNumber(f[0]))) - 1;
     p.reserved = f[1];
     p.copies = f[2];
-    for (int i = EntryPanel::kFirstText; i < kFieldCount; ++i) p.text(i) = f[i];
+    for (int i = EntryPanel::kFirstText; i < kRecordFieldCount; ++i) p.text(i) = f[i];
     return p;
 }
 
@@ -102,7 +83,7 @@ bool parseFullLine(const QString &line, int paperCount, EntryPanel *panel)
     panel->paperPosition = static_cast<int>(roundHalfEven(paper)) - 1;
     panel->reserved.clear();
     panel->copies = importedCopies(f[2]);
-    for (int i = EntryPanel::kFirstText; i < kFieldCount; ++i) panel->text(i) = f[i];
+    for (int i = EntryPanel::kFirstText; i < kRecordFieldCount; ++i) panel->text(i) = f[i];
 
     for (int i = 3; i <= 9; ++i)
         if (!f[i].isEmpty()) return true;
@@ -170,10 +151,11 @@ ImportOutcome importLines(const QStringList &lines, const QStringList &paperEntr
 ListFileImport importListFile(const QString &path, const QStringList &paperEntries)
 {
     ListFileImport r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return r;
+    // Spreadsheets save UTF-8, with or without a byte-order mark; ozn's rule decides.
+    const TextReadResult file = readTextLines(path, TextDecoding::Utf8OrCp932);
+    if (!file.opened) return r;
     r.opened = true;
-    r.outcome = importLines(decodeImportFile(f.readAll()), paperEntries);
+    r.outcome = importLines(file.lines, paperEntries);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "batch/meibo_window.h"
 
+#include "batch/batch_record.h"
 #include "batch/meibo_clipboard_dialog.h"
 #include "batch/meibo_launcher.h"
 #include "batch/meibo_print_prompt.h"
@@ -59,7 +60,7 @@ public:
     bool writeBatchFile(const QStringList &lines) override
     {
         w_.awaitBatchOzn();
-        const QString path = joinPath(w_.paths_.workFolder, kBatchFileNameMeibo);
+        const QString path = joinPath(w_.paths_.workFolder, kBatchFileName);
         if (writeTextLines(path, lines).written) return true;
         fail(QStringLiteral("ファイル書き込みエラー") + kCrLf + kCrLf + path);
         return false;
@@ -536,14 +537,14 @@ void MeiboWindow::tidyHandOffFile()
     if (sendOzn_ <= 0) return;
     if (launcher().poll(sendOzn_).state == ProcessState::Running) return;
     sendOzn_ = -1;
-    QFile::remove(joinPath(paths_.settingsFolder, kHandOffFileNameMeibo));
+    QFile::remove(joinPath(paths_.settingsFolder, kHandOffFileName));
 }
 
 void MeiboWindow::sendOne()
 {
     const int row = selectedRow();
     if (row < 0) return warn(QStringLiteral("Orizen へ送るデータをリストから選択してやり直して下さい"));
-    const QString path = joinPath(paths_.settingsFolder, kHandOffFileNameMeibo);
+    const QString path = joinPath(paths_.settingsFolder, kHandOffFileName);
     // An earlier ozn that has not read its record yet gets a moment to do so, so that it
     // does not open this one instead.
     if (sendOzn_ > 0 && QFileInfo::exists(path)) {

@@ -23,9 +23,6 @@ class OznLauncher;
 class PaperPrompter;
 class PrintPromptDialog;
 
-inline const QString kHandOffFileNameMeibo = QStringLiteral("TOOZN.csv");
-inline const QString kBatchFileNameMeibo = QStringLiteral("meibo.csv");
-
 class MeiboWindow : public QWidget {
     Q_OBJECT
 public:
