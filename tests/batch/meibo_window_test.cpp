@@ -377,7 +377,7 @@ TEST_F(MeiboWindowTest, ClipboardImportBlankOrCancelled)
 {
     open();
     const struct { const char *clip; bool run; bool warned; } cases[] = {
-        {" \u3000\r\n", true, true}, {"", false, true}, {u8("A4,御祝,山田,1").toUtf8().constData(), false, false},
+        {" \u3000\r\n", true, true}, {"", false, true}, {"A4,御祝,山田,1", false, false},
     };
     for (const auto &c : cases) {
         prompts.clear();
