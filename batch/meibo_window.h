@@ -47,6 +47,7 @@ public:
     bool saveFiles();
 
     QStringList entries() const;
+    void setEntries(const QStringList &list);
     EntryPanel panel() const;
     void setPanel(const EntryPanel &p);
 
@@ -69,9 +70,9 @@ private:
     void copyEntry(int row);
     void stepCopies(int step);
     int selectedRow() const;
-    void setEntries(const QStringList &list);
     void warnNoSelection();
-    // Waits for the ozn of the last hand-off; false only if the user must be told and was.
+    // Waits, behind a modal note, for the ozn of the last hand-off to end; an ozn that
+    // crashed or was killed is reported.
     void awaitBatchOzn();
     void reportOznEnd(const ProcessStatus &status, int records);
     void tidyHandOffFile();

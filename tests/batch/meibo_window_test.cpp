@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -511,4 +512,30 @@ TEST_F(MeiboWindowTest, SendOneWritesTheHandOffFileAndStartsOzn)
     click("ButtonToOzn");
     EXPECT_FALSE(QFileInfo::exists(handOff)); // nobody would read it
     EXPECT_TRUE(shownTexts().value(0).startsWith(u8("Orizen を起動できません")));
+}
+
+TEST_F(MeiboWindowTest, OznEndingLaterIsNoticedWithoutAnotherHandOff)
+{
+    const QString a = rec(3, 2, "甲");
+    writeListFile(paths.workFolder, {a});
+    open();
+    prompter.answers = {true};
+    launcher.runningPolls = 1;
+    launcher.endState = ProcessState::Crashed;
+    click("ButtonPrint");
+    ASSERT_EQ(shownTexts(), QStringList{u8("印刷完了")});
+
+    // An "Orizenへ" whose ozn ends without having read its file.
+    w->setEntries({a});
+    select(0);
+    click("ButtonToOzn");
+    const QString handOff = paths.settingsFolder + "/TOOZN.csv";
+    ASSERT_TRUE(QFileInfo::exists(handOff));
+
+    QDeadlineTimer deadline(2500);
+    while (!deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_EQ(prompts.shown()[1].icon, PromptIcon::Error);
+    EXPECT_TRUE(prompts.shown()[1].text.contains(u8("渡した 1 件")));
+    EXPECT_FALSE(QFileInfo::exists(handOff));
 }
