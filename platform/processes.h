@@ -11,6 +11,26 @@ namespace ozn {
 bool startProgram(const QString &program, const QStringList &arguments, bool minimised = false,
                   const QString &workingFolder = {});
 
+// A program started and then watched rather than waited for: the caller asks from time
+// to time whether it still runs. Ending the caller neither ends nor waits for the program.
+enum class ProcessState {
+    Running,
+    Exited,  // ended by itself; exitCode holds its code
+    Crashed, // ended by a signal (a crash, or killed)
+    Unknown, // not a program this process started, or already asked about after its end
+};
+struct ProcessStatus {
+    ProcessState state = ProcessState::Unknown;
+    int exitCode = 0;
+};
+// Starts the program with an argument list, never through a shell. Returns its process id,
+// or -1 when it could not be started.
+long long startWatchedProgram(const QString &program, const QStringList &arguments,
+                              const QString &workingFolder = {});
+// Whether a program started by startWatchedProgram still runs. Once it has ended, the
+// first call says how; the program is then gone and later calls say Unknown.
+ProcessStatus pollProgram(long long processId);
+
 // Polls until the file exists or the time limit (milliseconds) has passed. The caller is
 // blocked meanwhile: no event is processed, so nothing else runs until the wait ends. True
 // when the file is there.

@@ -1,0 +1,55 @@
+#include "batch/meibo_clipboard_dialog.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ozn {
+
+QString clipboardImportText(const QString &clipboard)
+{
+    return QString(clipboard).replace(u'\t', u',');
+}
+
+bool isBlankImportText(const QString &text)
+{
+    for (QChar c : text)
+        if (c != u' ' && c != QChar(0x3000) && c != u'\r' && c != u'\n') return false;
+    return true;
+}
+
+ClipboardImportDialog::ClipboardImportDialog(const QString &text, QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormClipboardImport"));
+    setWindowTitle(QStringLiteral("インポート"));
+    setModal(true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(560, 360);
+
+    edit_ = new QPlainTextEdit(this);
+    edit_->setObjectName(QStringLiteral("TextImport"));
+    edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    edit_->setPlainText(text);
+    run_ = new QPushButton(QStringLiteral("インポート実行"), this);
+    run_->setObjectName(QStringLiteral("ButtonRunImport"));
+    run_->setDefault(true);
+    run_->setAutoDefault(true);
+    cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel_->setObjectName(QStringLiteral("ButtonCancel"));
+    cancel_->setAutoDefault(false);
+    connect(run_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(run_);
+    buttons->addWidget(cancel_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(edit_);
+    layout->addLayout(buttons);
+}
+
+QString ClipboardImportDialog::text() const { return edit_->toPlainText(); }
+
+} // namespace ozn

@@ -1,0 +1,541 @@
+#include "batch/meibo_files.h"
+#include "batch/meibo_launcher.h"
+#include "batch/meibo_list.h"
+#include "batch/meibo_print_prompt.h"
+#include "batch/meibo_window.h"
+#include "common/textfile.h"
+#include "platform/prompts.h"
+#include "support/temp_home.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <map>
+
+using namespace ozn;
+
+namespace {
+
+// Answers the print prompt from a queue (cancel once it runs dry).
+class ScriptedPaperPrompter : public PaperPrompter {
+public:
+    QList<bool> answers;
+    QStringList asked;
+    bool mizuhiki = false;
+    bool automaticOn = true;
+    std::function<void()> onAsk;
+    bool askPaper(const QString &text) override
+    {
+        asked << text;
+        if (onAsk) onAsk();
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    bool printMizuhiki() const override { return mizuhiki; }
+    bool automatic() const override { return automaticOn; }
+};
+
+// Records what would be started, with the batch file as it stood at that moment; each
+// started program runs for a scripted number of polls and then ends as scripted.
+class FakeLauncher : public OznLauncher {
+public:
+    QString batchFile;
+    QList<QStringList> started;
+    QStringList batchAtStart;
+    bool refuse = false;
+    int runningPolls = 0;
+    ProcessState endState = ProcessState::Exited;
+    int exitCode = 0;
+    std::function<void(long long id)> onPoll;
+
+    long long start(const QStringList &arguments) override
+    {
+        if (refuse) return -1;
+        started << arguments;
+        batchAtStart << readFile(batchFile);
+        const long long id = 100 + started.size();
+        left_[id] = runningPolls;
+        return id;
+    }
+    ProcessStatus poll(long long id) override
+    {
+        if (onPoll) onPoll(id);
+        ProcessStatus s;
+        auto it = left_.find(id);
+        if (it == left_.end()) return s;
+        if (it->second > 0) {
+            --it->second;
+            s.state = ProcessState::Running;
+            return s;
+        }
+        left_.erase(it);
+        s.state = endState;
+        s.exitCode = exitCode;
+        return s;
+    }
+    QString programPath() const override { return QStringLiteral("/stage/ozn"); }
+
+    static QString readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? decodeCp932(f.readAll()) : QString();
+    }
+
+private:
+    std::map<long long, int> left_;
+};
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+class MeiboWindowTest : public ::testing::Test {
+protected:
+    test::TempHome home;
+    ScopedScriptedPrompts prompts;
+    ScriptedPaperPrompter prompter;
+    FakeLauncher launcher;
+    MeiboPaths paths;
+    std::unique_ptr<MeiboWindow> w;
+
+    void SetUp() override
+    {
+        QDir().mkpath(home.path() + "/opt/ozn30");
+        paths = resolveMeiboPaths(home.path() + "/opt/ozn30", home.path(), home.configHome());
+        launcher.batchFile = paths.workFolder + "/meibo.csv";
+    }
+    void open()
+    {
+        w = std::make_unique<MeiboWindow>(paths, readRegistries(paths.settingsFolder));
+        w->setPaperPrompter(&prompter);
+        w->setLauncher(&launcher);
+        w->setWaitPollInterval(5);
+        w->loadSavedState();
+    }
+    template <class T> T *child(const char *name) const
+    {
+        T *c = w->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void click(const char *button) { child<QPushButton>(button)->click(); }
+    QListWidget *list() const { return child<QListWidget>("ListMeibo"); }
+    void select(int row) { list()->setCurrentRow(row); }
+    QStringList shownTexts() const
+    {
+        QStringList t;
+        for (const PromptRecord &r : prompts.shown()) t << r.text;
+        return t;
+    }
+    QString rec(int paper, int copies, const char *name) const
+    {
+        EntryPanel p;
+        p.paperPosition = paper - 1;
+        p.copies = QString::number(copies);
+        p.text(EntryPanel::kName) = u8(name);
+        return registerLine(p);
+    }
+    void mouse(QEvent::Type type, int row, Qt::MouseButton button, Qt::KeyboardModifiers mods = {})
+    {
+        const QPoint pos = list()->visualItemRect(list()->item(row)).center();
+        QMouseEvent e(type, pos, list()->viewport()->mapToGlobal(pos), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, mods);
+        QApplication::sendEvent(list()->viewport(), &e);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(MeiboWindowTest, StartsWithCaptionsRegistriesAndSavedState)
+{
+    writeListFile(paths.workFolder, {rec(3, 1, "甲"), rec(1, 2, "乙")});
+    writeOrderChoice(paths.workFolder, 1);
+    open();
+    EXPECT_EQ(w->windowTitle(), "MEIBO - Orizen");
+    const struct { const char *name; const char *text; } buttons[] = {
+        {"ButtonClipboard", "クリップボードからインポート"}, {"ButtonRemove", "リストから削除"},
+        {"ButtonUp", "▲"}, {"ButtonDown", "▼"}, {"ButtonClear", "全削除"}, {"ButtonToOzn", "Orizenへ"},
+        {"ButtonRegister", "登録"}, {"ButtonPrint", "印　　刷"}, {"ButtonCopiesUp", "▲"}, {"ButtonCopiesDown", "▼"},
+    };
+    for (const auto &b : buttons) EXPECT_EQ(child<QPushButton>(b.name)->text(), u8(b.text)) << b.name;
+    QStringList labels;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        if (l->buddy() || !l->text().isEmpty()) labels << l->text();
+    for (const char *l : {"用紙", "予約", "部数", "上段右側", "表書き", "上段左側", "中央小枠", "下段右側", "お名前",
+                          "下段左側", "端（下段右）", "端（下段左）"})
+        EXPECT_TRUE(labels.contains(u8(l))) << l;
+    EXPECT_EQ(child<QLabel>("LabelVersion")->text(), "Ver. 30.01   ");
+
+    auto *paper = child<QComboBox>("ComboPaper");
+    EXPECT_EQ(paper->count(), 24);
+    EXPECT_EQ(paper->currentText(), "03:A4");
+    EXPECT_FALSE(paper->isEditable());
+    auto *insc = child<QComboBox>("ComboInscription");
+    EXPECT_EQ(insc->count(), 36);
+    EXPECT_EQ(insc->itemText(0), u8("01:御祝"));
+    EXPECT_TRUE(insc->isEditable());
+    EXPECT_FALSE(child<QLineEdit>("TextReserved")->isEnabled());
+    EXPECT_EQ(child<QLineEdit>("TextCopies")->text(), "1");
+
+    auto *order = child<QComboBox>("ComboOrder");
+    EXPECT_EQ(order->count(), 2);
+    EXPECT_EQ(order->itemText(0), u8("用紙サイズ順"));
+    EXPECT_EQ(order->itemText(1), u8("登録順"));
+    EXPECT_EQ(order->currentIndex(), 1);
+    EXPECT_EQ(w->entries(), QStringList({rec(3, 1, "甲"), rec(1, 2, "乙")}));
+}
+
+TEST_F(MeiboWindowTest, RegisterAppendsThePanelAndKeepsIt)
+{
+    open();
+    child<QComboBox>("ComboPaper")->setCurrentIndex(5);
+    child<QLineEdit>("TextCopies")->setText("0");
+    child<QComboBox>("ComboInscription")->setCurrentIndex(14);
+    child<QLineEdit>("TextField8")->setText(u8("山田,太郎"));
+    child<QLineEdit>("TextField3")->setText(u8("株式会社，本社"));
+    child<QLineEdit>("TextInk")->setText("2");
+    click("ButtonRegister");
+    click("ButtonRegister");
+    const QString line = u8("06,,0,株式会社.本社,15:寿,,,,山田.太郎,,,,2, ");
+    EXPECT_EQ(w->entries(), QStringList({line, line}));
+    EXPECT_EQ(child<QLineEdit>("TextField8")->text(), u8("山田,太郎")); // the panel is not cleared
+}
+
+TEST_F(MeiboWindowTest, CopiesButtonsStayWithinOneTo999)
+{
+    open();
+    auto *copies = child<QLineEdit>("TextCopies");
+    const struct { const char *start; const char *button; const char *after; } cases[] = {
+        {"1", "ButtonCopiesDown", "1"}, {"1", "ButtonCopiesUp", "2"}, {"999", "ButtonCopiesUp", "999"},
+        {"0", "ButtonCopiesUp", "1"}, {"abc", "ButtonCopiesDown", "1"}, {"5000", "ButtonCopiesDown", "999"},
+    };
+    for (const auto &c : cases) {
+        copies->setText(c.start);
+        click(c.button);
+        EXPECT_EQ(copies->text(), QString(c.after)) << c.start << " " << c.button;
+    }
+}
+
+TEST_F(MeiboWindowTest, ClickFillsThePanelAndShiftRightButtonCopiesTheLine)
+{
+    const QString line = u8("12,,4,右,15:寿,左,中,下右,山田\\n花子,下左,端右,端左,1, ");
+    writeListFile(paths.workFolder, {rec(1, 1, "甲"), line});
+    open();
+    w->show();
+    mouse(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 1, Qt::LeftButton);
+    EXPECT_EQ(child<QComboBox>("ComboPaper")->currentIndex(), 11);
+    EXPECT_EQ(child<QLineEdit>("TextCopies")->text(), "4");
+    EXPECT_EQ(child<QComboBox>("ComboInscription")->currentText(), u8("15:寿"));
+    EXPECT_EQ(child<QLineEdit>("TextField8")->text(), u8("山田\\n花子"));
+    EXPECT_EQ(child<QLineEdit>("TextField11")->text(), u8("端左"));
+    EXPECT_EQ(child<QLineEdit>("TextInk")->text(), "1");
+    click("ButtonRegister"); // registering again adds a copy; the clicked entry stays
+    EXPECT_EQ(w->entries(), QStringList({rec(1, 1, "甲"), line, line}));
+
+    QClipboard *cb = QGuiApplication::clipboard();
+    cb->setText("before");
+    mouse(QEvent::MouseButtonPress, 0, Qt::RightButton, Qt::ShiftModifier); // not the selected entry
+    EXPECT_EQ(cb->text(), "before");
+    mouse(QEvent::MouseButtonPress, 1, Qt::RightButton); // without Shift
+    EXPECT_EQ(cb->text(), "before");
+    mouse(QEvent::MouseButtonPress, 1, Qt::RightButton, Qt::ShiftModifier);
+    EXPECT_EQ(cb->text(), line);
+}
+
+TEST_F(MeiboWindowTest, ListButtonsNeedASelection)
+{
+    open();
+    for (const char *b : {"ButtonRemove", "ButtonUp", "ButtonDown"}) click(b);
+    click("ButtonClear");
+    click("ButtonToOzn");
+    EXPECT_EQ(shownTexts(), QStringList({u8("データを選択してからやり直して下さい"), u8("データを選択してからやり直して下さい"),
+                                         u8("データを選択してからやり直して下さい"), u8("データ項目がありません"),
+                                         u8("Orizen へ送るデータをリストから選択してやり直して下さい")}));
+    for (const PromptRecord &r : prompts.shown()) {
+        EXPECT_EQ(r.icon, PromptIcon::Warning);
+        EXPECT_EQ(r.caption, "MEIBO - Orizen");
+    }
+    EXPECT_TRUE(launcher.started.isEmpty());
+}
+
+TEST_F(MeiboWindowTest, RemoveAsksAndSelectsTheNextOrLastEntry)
+{
+    const QString a = rec(1, 1, "甲"), b = rec(2, 1, "乙"), c = rec(3, 1, "丙");
+    writeListFile(paths.workFolder, {a, b, c});
+    open();
+    select(1);
+    click("ButtonRemove"); // answered No
+    EXPECT_EQ(w->entries().size(), 3);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].kind, PromptKind::Question);
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Question);
+    EXPECT_EQ(prompts.shown()[0].text, b + u8("\r\n\r\n　を削除しますか？"));
+
+    prompts.answer(true);
+    click("ButtonRemove");
+    EXPECT_EQ(w->entries(), QStringList({a, c}));
+    EXPECT_EQ(list()->selectedItems().value(0)->text(), c);
+    prompts.answer(true);
+    click("ButtonRemove");
+    EXPECT_EQ(w->entries(), QStringList({a}));
+    EXPECT_EQ(list()->selectedItems().value(0)->text(), a);
+}
+
+TEST_F(MeiboWindowTest, MoveAndClear)
+{
+    const QString a = rec(1, 1, "甲"), b = rec(2, 1, "乙"), c = rec(3, 1, "丙");
+    writeListFile(paths.workFolder, {a, b, c});
+    open();
+    select(0);
+    click("ButtonUp");
+    EXPECT_EQ(w->entries(), QStringList({a, b, c}));
+    click("ButtonDown");
+    click("ButtonDown");
+    EXPECT_EQ(w->entries(), QStringList({b, c, a}));
+    click("ButtonDown");
+    EXPECT_EQ(w->entries(), QStringList({b, c, a}));
+    EXPECT_EQ(list()->selectedItems().value(0)->text(), a);
+    click("ButtonUp");
+    EXPECT_EQ(w->entries(), QStringList({b, a, c}));
+    EXPECT_EQ(list()->selectedItems().value(0)->text(), a);
+
+    click("ButtonClear"); // No
+    EXPECT_EQ(w->entries().size(), 3);
+    prompts.answer(true);
+    click("ButtonClear");
+    EXPECT_TRUE(w->entries().isEmpty());
+    EXPECT_EQ(prompts.shown().last().text, u8("リスト項目をすべて削除しますか？"));
+}
+
+TEST_F(MeiboWindowTest, CommandLineImportsACsvFileAndListsFailures)
+{
+    home.writeFile("名簿.csv", encodeCp932(u8("a4,御祝,山田/太郎,3\r\nB9,寿,鈴木,1\r\n\r\n豆判,寿,佐藤,2,3\r\n")));
+    open();
+    w->handleCommandLine("\"" + home.path() + u8("/名簿.txt\""));
+    w->handleCommandLine("\"" + home.path() + u8("/ない.csv\""));
+    EXPECT_EQ(shownTexts(), QStringList({u8("インポートできるファイル拡張子ではありません"), u8("ファイル読み込みエラー")}));
+    EXPECT_EQ(prompts.shown()[1].icon, PromptIcon::Error);
+    prompts.clear();
+
+    child<QLineEdit>("TextField8")->setText("x");
+    w->handleCommandLine("\"" + home.path() + u8("/名簿.csv\""));
+    EXPECT_EQ(w->entries(), QStringList({u8("03,,3,,御祝,,,,山田\\n太郎,,,,, "), u8("01,,2,,寿,,,,佐藤,,,,3, ")}));
+    EXPECT_EQ(shownTexts(), QStringList{u8("インポートに失敗したデータがあります")});
+    const QString box = child<QPlainTextEdit>("TextFailures")->toPlainText();
+    EXPECT_TRUE(box.contains(QString(20, u'-'))) << box.toStdString();
+    EXPECT_TRUE(box.contains(u8("   インポート失敗\nB9,寿,鈴木,1\n"))) << box.toStdString();
+    EXPECT_EQ(w->panel(), clearedPanel()); // the panel is cleared after an import
+}
+
+TEST_F(MeiboWindowTest, DroppedFileImportsOnlyTheFirst)
+{
+    home.writeFile("a.csv", encodeCp932(u8("A4,御祝,山田,1\r\n")));
+    home.writeFile("b.csv", encodeCp932(u8("A5,御祝,鈴木,1\r\n")));
+    open();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(home.path() + "/a.csv"), QUrl::fromLocalFile(home.path() + "/b.csv")});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list()->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list()->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    QApplication::processEvents();
+    EXPECT_EQ(w->entries(), QStringList{u8("03,,1,,御祝,,,,山田,,,,, ")});
+}
+
+TEST_F(MeiboWindowTest, ClipboardImportTakesTabSeparatedText)
+{
+    open();
+    QGuiApplication::clipboard()->setText(u8("A4\t御祝\t山田/太郎\t3\r\n短冊\t寿\t鈴木\t2\t1\r\n"));
+    QString seen;
+    w->setClipboardEditor([&](QString &text) {
+        seen = text;
+        return true;
+    });
+    click("ButtonClipboard");
+    EXPECT_EQ(seen, u8("A4,御祝,山田/太郎,3\r\n短冊,寿,鈴木,2,1\r\n"));
+    EXPECT_EQ(w->entries(), QStringList({u8("03,,3,,御祝,,,,山田\\n太郎,,,,, "), u8("13,,2,,寿,,,,鈴木,,,,1, ")}));
+    EXPECT_EQ(readTextLines(paths.workFolder + "/Clipboard.txt").lines,
+              QStringList({u8("A4,御祝,山田/太郎,3"), u8("短冊,寿,鈴木,2,1")}));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(MeiboWindowTest, ClipboardImportBlankOrCancelled)
+{
+    open();
+    const struct { const char *clip; bool run; bool warned; } cases[] = {
+        {" \u3000\r\n", true, true}, {"", false, true}, {"A4,御祝,山田,1", false, false},
+    };
+    for (const auto &c : cases) {
+        prompts.clear();
+        QGuiApplication::clipboard()->setText(u8(c.clip));
+        w->setClipboardEditor([&](QString &) { return c.run; });
+        click("ButtonClipboard");
+        EXPECT_EQ(shownTexts(), c.warned ? QStringList{u8("データがありません")} : QStringList{}) << c.clip;
+        EXPECT_TRUE(w->entries().isEmpty());
+    }
+}
+
+TEST_F(MeiboWindowTest, ClosingWritesTheListAndTheOrder)
+{
+    open();
+    child<QComboBox>("ComboOrder")->setCurrentIndex(1);
+    click("ButtonRegister");
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(readListFile(paths.workFolder), QStringList{u8("03,,1,,,,,,,,,,, ")});
+    EXPECT_EQ(readTextLines(paths.workFolder + "/meibo.ini").lines, QStringList({"1", "", "", "", "", "", ""}));
+}
+
+TEST_F(MeiboWindowTest, PrintByPaperHandsEachPaperToOzn)
+{
+    const QString a = rec(3, 2, "甲"), b = rec(1, 4, "乙"), c = rec(3, 5, "丙");
+    writeListFile(paths.workFolder, {a, b, c});
+    open();
+    prompter.answers = {true, true};
+    prompter.mizuhiki = true;
+    click("ButtonPrint");
+    ASSERT_EQ(prompter.asked.size(), 2);
+    EXPECT_TRUE(prompter.asked[0].startsWith(u8("01:豆判 紙を\r\n\r\n4 枚")));
+    EXPECT_TRUE(prompter.asked[1].startsWith(u8("03:A4 紙を\r\n\r\n7 枚")));
+    EXPECT_EQ(launcher.started, QList<QStringList>({{"MEIBO,1,1,1"}, {"MEIBO,3,1,1"}}));
+    EXPECT_EQ(launcher.batchAtStart, QStringList({b + "\r\n", a + "\r\n" + c + "\r\n"}));
+    EXPECT_TRUE(w->entries().isEmpty());
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].text, u8("印刷完了"));
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Information);
+    EXPECT_EQ(prompts.shown()[0].caption, "MEIBO - Orizen");
+    const QStringList log = readTextLines(paths.workFolder + "/meibo.log").lines;
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_TRUE(log[0].startsWith("-----") && log[0].endsWith("   -----"));
+    EXPECT_EQ(log.mid(1), QStringList({b, c, a}));
+}
+
+TEST_F(MeiboWindowTest, PrintOnAnEmptyListOnlyWarns)
+{
+    open();
+    click("ButtonPrint");
+    EXPECT_EQ(shownTexts(), QStringList{u8("データがありません")});
+    EXPECT_TRUE(prompter.asked.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(paths.workFolder + "/meibo.log"));
+}
+
+TEST_F(MeiboWindowTest, RegistrationOrderAllCancelledRemovesNothing)
+{
+    const QString a = rec(3, 2, "甲"), b = rec(1, 4, "乙");
+    writeListFile(paths.workFolder, {a, b});
+    open();
+    child<QComboBox>("ComboOrder")->setCurrentIndex(1);
+    click("ButtonPrint");
+    EXPECT_EQ(prompter.asked.size(), 2);
+    EXPECT_EQ(w->entries(), QStringList({a, b}));
+    EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_EQ(shownTexts(), QStringList{u8("印刷完了")});
+}
+
+TEST_F(MeiboWindowTest, NextHandOffWaitsForTheRunningOznWithANote)
+{
+    const QString a = rec(3, 2, "甲"), b = rec(1, 4, "乙"), c = rec(3, 5, "丙");
+    writeListFile(paths.workFolder, {a, b, c});
+    open();
+    prompter.answers = {true, true};
+    launcher.runningPolls = 4;
+    QString noteText;
+    bool rewrittenWhileRunning = false;
+    launcher.onPoll = [&](long long id) {
+        if (id == 101 && FakeLauncher::readFile(launcher.batchFile) != b + "\r\n") rewrittenWhileRunning = true;
+        if (auto *note = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            if (auto *l = note->findChild<QLabel *>("LabelWait")) noteText = l->text();
+    };
+    click("ButtonPrint");
+    EXPECT_FALSE(rewrittenWhileRunning);
+    EXPECT_EQ(noteText, waitNoteText(1));
+    EXPECT_TRUE(noteText.contains(u8("残り 1 件")));
+    EXPECT_EQ(launcher.started.size(), 2);
+    EXPECT_EQ(launcher.batchAtStart.value(1), a + "\r\n" + c + "\r\n");
+}
+
+TEST_F(MeiboWindowTest, ACrashedOznEndsTheWaitAndIsReported)
+{
+    const QString a = rec(3, 2, "甲"), b = rec(1, 4, "乙");
+    writeListFile(paths.workFolder, {a, b});
+    open();
+    prompter.answers = {true, true};
+    launcher.runningPolls = 2;
+    launcher.endState = ProcessState::Crashed;
+    click("ButtonPrint");
+    EXPECT_EQ(launcher.started.size(), 2);
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u8("渡した 1 件"))) << prompts.shown()[0].text.toStdString();
+    EXPECT_EQ(prompts.shown()[1].text, u8("印刷完了"));
+}
+
+TEST_F(MeiboWindowTest, OznThatCannotStartKeepsTheRecords)
+{
+    const QString a = rec(3, 2, "甲");
+    writeListFile(paths.workFolder, {a});
+    open();
+    prompter.answers = {true};
+    launcher.refuse = true;
+    click("ButtonPrint");
+    EXPECT_EQ(w->entries(), QStringList{a});
+    EXPECT_TRUE(shownTexts().value(0).startsWith(u8("Orizen を起動できません")));
+}
+
+TEST_F(MeiboWindowTest, SendOneWritesTheHandOffFileAndStartsOzn)
+{
+    const QString a = rec(3, 2, "甲"), b = rec(1, 4, "乙");
+    writeListFile(paths.workFolder, {a, b});
+    open();
+    select(1);
+    click("ButtonToOzn");
+    const QString handOff = paths.settingsFolder + "/TOOZN.csv";
+    EXPECT_EQ(launcher.started, QList<QStringList>{{handOff}});
+    EXPECT_EQ(FakeLauncher::readFile(handOff), b + "\r\n");
+    EXPECT_EQ(w->entries().size(), 2); // the record stays in the list
+
+    launcher.refuse = true;
+    click("ButtonToOzn");
+    EXPECT_FALSE(QFileInfo::exists(handOff)); // nobody would read it
+    EXPECT_TRUE(shownTexts().value(0).startsWith(u8("Orizen を起動できません")));
+}
+
+TEST_F(MeiboWindowTest, OznEndingLaterIsNoticedWithoutAnotherHandOff)
+{
+    const QString a = rec(3, 2, "甲");
+    writeListFile(paths.workFolder, {a});
+    open();
+    prompter.answers = {true};
+    launcher.runningPolls = 1;
+    launcher.endState = ProcessState::Crashed;
+    click("ButtonPrint");
+    ASSERT_EQ(shownTexts(), QStringList{u8("印刷完了")});
+
+    // An "Orizenへ" whose ozn ends without having read its file.
+    w->setEntries({a});
+    select(0);
+    click("ButtonToOzn");
+    const QString handOff = paths.settingsFolder + "/TOOZN.csv";
+    ASSERT_TRUE(QFileInfo::exists(handOff));
+
+    QDeadlineTimer deadline(2500);
+    while (!deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_EQ(prompts.shown()[1].icon, PromptIcon::Error);
+    EXPECT_TRUE(prompts.shown()[1].text.contains(u8("渡した 1 件")));
+    EXPECT_FALSE(QFileInfo::exists(handOff));
+}
