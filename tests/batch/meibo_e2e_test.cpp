@@ -9,46 +9,21 @@
 #include "platform/prompts.h"
 #include "sheet/model.h"
 #include "sheet/settings_file.h"
+#include "support/end_to_end.h"
 #include "support/temp_home.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace ozn;
 
 namespace {
-
-const QString kQueue = qEnvironmentVariableIsSet("OZN_E2E_QUEUE") ? qEnvironmentVariable("OZN_E2E_QUEUE")
-                                                                   : QStringLiteral("ozn-e2e-pdf");
-
-bool queueReady() { return !QPrinterInfo::printerInfo(kQueue).isNull(); }
-
-QString queueOutFolder()
-{
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(kQueue));
-    if (!conf.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray &line : conf.readAll().split('\n'))
-        if (line.startsWith("Out ")) return QString::fromUtf8(line.mid(4).trimmed());
-    return {};
-}
-
-bool queueEmpty()
-{
-    QProcess p;
-    p.start("lpstat", {"-o", kQueue});
-    p.waitForFinished(10000);
-    return p.readAllStandardOutput().trimmed().isEmpty();
-}
 
 class AlwaysOk : public PaperPrompter {
 public:
@@ -80,44 +55,29 @@ QList<QSize> pageSizesMm(const QString &pdf)
 
 } // namespace
 
-class MeiboEndToEnd : public ::testing::Test {
+class MeiboEndToEnd : public test::PdfQueueTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!queueReady()) {
-            QProcess p;
-            p.start("bash", {QStringLiteral(OZN_SOURCE_DIR) + "/scripts/start-cups.sh"});
-            p.waitForFinished(300000);
-        }
-    }
     void SetUp() override
     {
-        if (!queueReady()) {
-            if (qEnvironmentVariableIsSet("OZN_E2E_ALLOW_SKIP"))
-                GTEST_SKIP() << "no CUPS queue " << kQueue.toStdString() << " (OZN_E2E_ALLOW_SKIP is set)";
-            FAIL() << "the CUPS queue " << kQueue.toStdString() << " is missing and scripts/start-cups.sh could not add it";
-        }
-        out = queueOutFolder();
-        ASSERT_FALSE(out.isEmpty());
+        PdfQueueTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         oldPrinter = qgetenv("PRINTER");
-        qputenv("PRINTER", kQueue.toUtf8()); // the ozn started inherits it as its default printer
+        qputenv("PRINTER", test::kSheetQueue.toUtf8()); // the ozn started inherits it as its default printer
     }
     void TearDown() override
     {
         qputenv("PRINTER", oldPrinter);
-        for (const QString &f : made) QFile::remove(f);
+        PdfQueueTest::TearDown();
     }
 
     test::TempHome home;
-    QString out;
     QByteArray oldPrinter;
-    QStringList made;
 };
 
 TEST_F(MeiboEndToEnd, FiveRecordsOnTwoPapersPrintThroughTheStagedOzn)
 {
-    const QString stage = QStringLiteral(OZN_STAGE_DIR);
-    ASSERT_TRUE(QFileInfo::exists(stage + "/ozn"));
+    const QString stage = test::stageFolder();
+    ASSERT_TRUE(QFileInfo::exists(test::stagedProgram("ozn")));
     ASSERT_FALSE(QFileInfo::exists(stage + QStringLiteral("/熨斗紙_Data")));
     const MeiboPaths paths = resolveMeiboPaths(stage, home.path(), home.configHome());
     ASSERT_TRUE(writeTextLines(paths.settingsFolder + "/ozn.ini", settingsLines(defaultModel())).written);
@@ -157,20 +117,14 @@ TEST_F(MeiboEndToEnd, FiveRecordsOnTwoPapersPrintThroughTheStagedOzn)
     EXPECT_TRUE(readListFile(paths.workFolder).isEmpty());
 
     // Five PDFs, one per record; each page on its record's paper.
-    QStringList pdfs;
-    QDeadlineTimer deadline(240000);
-    while (!deadline.hasExpired()) {
-        pdfs = QDir(out).entryList({"*" + token + "*.pdf"}, QDir::Files, QDir::Name);
-        if (pdfs.size() >= 5 && queueEmpty()) break;
-        QThread::msleep(300);
-    }
-    for (const QString &p : pdfs) made << out + "/" + p;
+    const QStringList pdfs = test::waitForPdfs(test::kSheetQueue, token, 5, 240000);
+    made << pdfs;
     ASSERT_EQ(pdfs.size(), 5) << pdfs.join(", ").toStdString();
     int a4 = 0, a5 = 0;
     for (int r = 0; r < 5; ++r) {
         const QStringList hit = pdfs.filter(token + QChar('A' + r));
         ASSERT_EQ(hit.size(), 1) << r;
-        const QList<QSize> pages = pageSizesMm(out + "/" + hit.first());
+        const QList<QSize> pages = pageSizesMm(hit.first());
         ASSERT_EQ(pages.size(), 1) << "record " << r;
         const QSize s = pages.first();
         const QSize want = records[r].paper == 3 ? QSize(210, 297) : QSize(148, 210);
@@ -179,10 +133,8 @@ TEST_F(MeiboEndToEnd, FiveRecordsOnTwoPapersPrintThroughTheStagedOzn)
         (s.width() * s.height() > 40000 ? a4 : a5) += 1;
         // Something was printed on it.
         const QString prefix = home.path() + QStringLiteral("/page%1").arg(r);
-        QProcess ppm;
-        ppm.start("pdftoppm", {"-r", "20", "-png", "-singlefile", out + "/" + hit.first(), prefix});
-        ASSERT_TRUE(ppm.waitForFinished(60000));
-        const QImage img(prefix + ".png");
+        const QImage img = test::pdfFirstPage(hit.first(), 20, prefix);
+        ASSERT_FALSE(img.isNull()) << "record " << r;
         int inked = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)

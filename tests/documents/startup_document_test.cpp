@@ -3,6 +3,7 @@
 #include "documents/file_window.h"
 
 #include "platform/prompts.h"
+#include "support/end_to_end.h"
 #include "support/temp_home.h"
 
 #include <QApplication>
@@ -21,10 +22,10 @@ TEST(StartupDocument, SavedThroughTheFileWindowOpensAtTheNextStart)
 {
     TempHome home;
     ScopedScriptedPrompts prompts;
-    const QString program = QStringLiteral(OZN_STAGE_DIR) + "/ozn";
+    const QString program = stagedProgram("ozn");
     ASSERT_TRUE(QFileInfo(program).isExecutable());
     // A data folder inside the program folder would win over the one in the home.
-    ASSERT_FALSE(QFileInfo::exists(QStringLiteral(OZN_STAGE_DIR) + QStringLiteral("/熨斗紙_Data")));
+    ASSERT_FALSE(QFileInfo::exists(stageFolder() + QStringLiteral("/熨斗紙_Data")));
     const QString data = home.path() + QStringLiteral("/熨斗紙_Data");
     QDir().mkpath(data);
 
@@ -44,11 +45,7 @@ TEST(StartupDocument, SavedThroughTheFileWindowOpensAtTheNextStart)
     EXPECT_TRUE(prompts.shown().isEmpty());
 
     QProcess ozn;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.configHome());
-    env.insert("XDG_DESKTOP_DIR", home.desktop());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcessEnvironment env = stagedEnvironment(home);
     env.insert("QT_LOGGING_RULES", "ozn.documents.info=true");
     ozn.setProcessEnvironment(env);
     ozn.start(program, {});

@@ -64,11 +64,8 @@ TEST_F(PrintDialogTest, APrintedSheetMatchesThePreviewedPageRaster)
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF on " << kSheetQueue.toStdString();
 
     // The PDF at the raster's own resolution (96 dpi = 3.7795 pixels per mm).
-    QProcess p;
-    p.start("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, home.path() + "/printed"});
-    ASSERT_TRUE(p.waitForFinished(120000));
+    const QImage printed = pdfFirstPage(pdf, 96, home.path() + "/printed");
     QFile::remove(pdf);
-    const QImage printed = QImage(home.path() + "/printed.png").convertToFormat(QImage::Format_RGB32);
     ASSERT_FALSE(printed.isNull());
     ASSERT_FALSE(previewed.isNull());
     EXPECT_NEAR(printed.width(), previewed.width(), 2);

@@ -4,40 +4,26 @@
 #include "engine/geometry.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
+#include "support/end_to_end.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 using namespace ozn;
+using namespace ozn::test;
 
 namespace {
 
-const QString kQueue = qEnvironmentVariableIsSet("OZN_E2E_QUEUE") ? qEnvironmentVariable("OZN_E2E_QUEUE")
-                                                                   : QStringLiteral("ozn-e2e-pdf");
 constexpr int kDpi = 150;
 constexpr double kPxPerMm = kDpi / 25.4;
 
 constexpr QRgb kRed = 0xFFD00000, kGreen = 0xFF00C000, kBlue = 0xFF0000D0;
-
-bool queueReady() { return !QPrinterInfo::printerInfo(kQueue).isNull(); }
-
-// The queue's own output folder, as its cups-pdf configuration names it.
-QString outFolder()
-{
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(kQueue));
-    if (!conf.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray &line : conf.readAll().split('\n'))
-        if (line.startsWith("Out ")) return QString::fromUtf8(line.mid(4).trimmed());
-    return {};
-}
 
 bool near(QRgb a, QRgb b, int tol = 50)
 {
@@ -124,28 +110,12 @@ bool sameSizeEitherWay(const QSizeF &a, const QSizeF &b, double tol)
     return near2(a, b) || near2(a, b.transposed());
 }
 
-class PrintEndToEnd : public ::testing::Test {
+class PrintEndToEnd : public PdfQueueTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!queueReady()) {
-            QProcess p;
-            p.start("bash", {QStringLiteral(OZN_SOURCE_DIR) + "/scripts/start-cups.sh"});
-            p.waitForFinished(300000);
-            // Qt caches nothing about printers between these calls, so a new queue shows.
-        }
-    }
-
     void SetUp() override
     {
-        if (!queueReady()) {
-            if (qEnvironmentVariableIsSet("OZN_E2E_ALLOW_SKIP"))
-                GTEST_SKIP() << "no CUPS queue " << kQueue.toStdString() << " (OZN_E2E_ALLOW_SKIP is set)";
-            FAIL() << "the CUPS queue " << kQueue.toStdString()
-                   << " is missing and scripts/start-cups.sh could not add it (run it as root)";
-        }
-        out = outFolder();
-        ASSERT_FALSE(out.isEmpty()) << "no Out folder configured for the queue";
+        PdfQueueTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(dir.isValid());
         res.programFolder = dir.path() + "/prog";
         res.dataFolder = dir.path() + "/data";
@@ -171,77 +141,34 @@ protected:
         pv.areaHeight = 300;
     }
 
-    void TearDown() override
-    {
-        for (const QString &f : made) QFile::remove(f);
-    }
-
     // Prints the current sheet on the queue (on a fresh printer unless one is given);
     // returns the PDF it produced.
     QString print(QPrinter *reuse = nullptr)
     {
         const QString title = QStringLiteral("oznE2E%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
-        QPrinter fresh(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+        QPrinter fresh(QPrinterInfo::printerInfo(kSheetQueue), QPrinter::HighResolution);
         QPrinter &printer = reuse ? *reuse : fresh;
         printer.setDocName(title);
         {
             PrinterPage page(printer);
             report = renderSheet(page, m, pv, res, env);
         }
-        // cups-pdf names the file after the job title; wait until it is complete.
-        QDeadlineTimer deadline(90000);
-        QString found;
-        qint64 lastSize = -1;
-        while (!deadline.hasExpired()) {
-            const QStringList hits = QDir(out).entryList({title + "*.pdf"}, QDir::Files);
-            if (!hits.isEmpty()) {
-                found = out + "/" + hits.first();
-                const qint64 size = QFileInfo(found).size();
-                if (size > 0 && size == lastSize && jobsDone()) break;
-                lastSize = size;
-            }
-            QThread::msleep(300);
-        }
+        const QString found = waitForPdf(kSheetQueue, title);
         if (!found.isEmpty()) made << found;
         return found;
-    }
-
-    // Every job the queue has ever had, finished or not.
-    static QByteArray allJobs()
-    {
-        QProcess p;
-        p.start("lpstat", {"-W", "all", "-o", kQueue});
-        p.waitForFinished(10000);
-        return p.readAllStandardOutput();
-    }
-
-    static bool jobsDone()
-    {
-        QProcess p;
-        p.start("lpstat", {"-o", kQueue});
-        p.waitForFinished(10000);
-        return p.readAllStandardOutput().trimmed().isEmpty();
     }
 
     // Every page of a PDF as pixels.
     QList<QImage> pages(const QString &pdf)
     {
-        const QString prefix = dir.path() + "/page" + QString::number(++rendered);
-        QProcess p;
-        p.start("pdftoppm", {"-r", QString::number(kDpi), "-png", pdf, prefix});
-        p.waitForFinished(120000);
-        QList<QImage> list;
-        const QFileInfo pi(prefix);
-        QStringList files = QDir(pi.path()).entryList({pi.fileName() + "-*.png"}, QDir::Files, QDir::Name);
-        for (const QString &f : files) list << QImage(pi.path() + "/" + f).convertToFormat(QImage::Format_RGB32);
-        return list;
+        return pdfPages(pdf, kDpi, dir.path() + "/page" + QString::number(++rendered));
     }
 
     // The printer's printable-area origin for a paper: the renderer draws from there, less
     // 2 and 3 mm; the adjustments that cancel both put the sheet at the paper's corner.
     void alignOnPaper(const QPageSize &size, QPageLayout::Orientation turn = QPageLayout::Portrait)
     {
-        QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+        QPrinter printer(QPrinterInfo::printerInfo(kSheetQueue), QPrinter::HighResolution);
         printer.setPageOrientation(turn);
         printer.setPageSize(size);
         const QMarginsF mg = printer.pageLayout().margins(QPageLayout::Millimeter);
@@ -255,8 +182,6 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString out;
-    QStringList made;
     int rendered = 0;
     EngineResources res;
     LayoutEnv env;
@@ -433,7 +358,7 @@ TEST_F(PrintEndToEnd, UserDefinedPaperCarriesEveryFrameAndEveryTagInBothOrientat
 // some other user-defined page from the job before: it falls back to A4.
 TEST_F(PrintEndToEnd, RefusedUserDefinedSizeFallsBackToA4EvenAfterAnotherUserDefinedPage)
 {
-    QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+    QPrinter printer(QPrinterInfo::printerInfo(kSheetQueue), QPrinter::HighResolution);
     applyPaper(m, pv, res, env, 10, true); // 熨斗袋(小): a user-defined 175 x 90 page
     const QString first = print(&printer);
     ASSERT_FALSE(first.isEmpty());
@@ -491,16 +416,16 @@ TEST_F(PrintEndToEnd, ZeroCopiesSendNoJob)
         SCOPED_TRACE(byRepeat ? "repeated pages" : "printer copies");
         m.print.copiesByRepeat = byRepeat;
         m.print.copies = "0";
-        const QByteArray before = allJobs();
+        const QByteArray before = allJobs(kSheetQueue);
         const QString title = QStringLiteral("oznE2Ezero%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
         {
-            QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+            QPrinter printer(QPrinterInfo::printerInfo(kSheetQueue), QPrinter::HighResolution);
             printer.setDocName(title);
             PrinterPage page(printer);
             report = renderSheet(page, m, pv, res, env);
         }
         EXPECT_EQ(report.pages, 0);
-        EXPECT_EQ(allJobs(), before);
+        EXPECT_EQ(allJobs(kSheetQueue), before);
         QThread::msleep(1500);
         EXPECT_TRUE(QDir(out).entryList({title + "*"}, QDir::Files).isEmpty());
     }
@@ -537,7 +462,7 @@ namespace {
 
 TEST_F(PrintEndToEnd, QueuePapersComeFromTheDriver)
 {
-    QPrinter printer(QPrinterInfo::printerInfo(kQueue), QPrinter::HighResolution);
+    QPrinter printer(QPrinterInfo::printerInfo(kSheetQueue), QPrinter::HighResolution);
     const PaperCapabilities caps = PaperCapabilities::of(printer);
     EXPECT_TRUE(caps.restricted);
     EXPECT_TRUE(caps.takesCode(9));  // A4

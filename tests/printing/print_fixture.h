@@ -5,6 +5,7 @@
 #include "platform/printers.h"
 #include "platform/prompts.h"
 #include "printing/print_dialog.h"
+#include "support/end_to_end.h"
 #include "support/temp_home.h"
 
 #include <QApplication>
@@ -23,65 +24,6 @@
 
 namespace ozn::test {
 
-inline QString envOr(const char *name, const char *fallback)
-{
-    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : QString::fromUtf8(fallback);
-}
-inline const QString kSheetQueue = envOr("OZN_E2E_QUEUE", "ozn-e2e-pdf");
-inline const QString kLogQueue = envOr("OZN_E2E_LOG_QUEUE", "ozn-e2e-log");
-
-inline bool queuesReady()
-{
-    return !QPrinterInfo::printerInfo(kSheetQueue).isNull() && !QPrinterInfo::printerInfo(kLogQueue).isNull();
-}
-
-// Adds the queues when they are missing; true when both are there.
-inline bool ensureQueues()
-{
-    if (queuesReady()) return true;
-    QProcess p;
-    p.start("bash", {QStringLiteral(OZN_SOURCE_DIR) + "/scripts/start-cups.sh"});
-    p.waitForFinished(300000);
-    return queuesReady();
-}
-
-// A queue's own output folder, as its cups-pdf configuration names it.
-inline QString queueOutFolder(const QString &queue)
-{
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(queue));
-    if (!conf.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray &line : conf.readAll().split('\n'))
-        if (line.startsWith("Out ")) return QString::fromUtf8(line.mid(4).trimmed());
-    return {};
-}
-
-inline bool queueIdle(const QString &queue)
-{
-    QProcess p;
-    p.start("lpstat", {"-o", queue});
-    p.waitForFinished(10000);
-    return p.readAllStandardOutput().trimmed().isEmpty();
-}
-
-// The PDF a job of this title produced on the queue, once complete; empty after 90 s.
-inline QString waitForPdf(const QString &queue, const QString &title)
-{
-    const QString out = queueOutFolder(queue);
-    QDeadlineTimer deadline(90000);
-    qint64 lastSize = -1;
-    while (!deadline.hasExpired()) {
-        const QStringList hits = QDir(out).entryList({title + "*.pdf"}, QDir::Files);
-        if (!hits.isEmpty()) {
-            const QString found = out + "/" + hits.first();
-            const qint64 size = QFileInfo(found).size();
-            if (size > 0 && size == lastSize && queueIdle(queue)) return found;
-            lastSize = size;
-        }
-        QThread::msleep(300);
-    }
-    return {};
-}
-
 inline void sendKey(QWidget *w, int key)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -94,7 +36,7 @@ class PrintDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ensureQueues()) << "the CUPS queues " << kSheetQueue.toStdString() << " and "
+        ASSERT_TRUE(ensureQueues({kSheetQueue, kLogQueue})) << "the CUPS queues " << kSheetQueue.toStdString() << " and "
                                     << kLogQueue.toStdString() << " are missing (run scripts/start-cups.sh as root)";
         paths.programFolder = home.path() + "/prog";
         paths.dataFolder = home.path() + "/熨斗紙_Data";

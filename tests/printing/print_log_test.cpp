@@ -78,35 +78,6 @@ protected:
         ASSERT_TRUE(savePrintLogSettings(paths.settingsFolder, s));
     }
     QString logDir() const { return logFolder(home.path()); }
-    static QSet<QString> pdfsOn(const QString &queue)
-    {
-        const QStringList files = QDir(queueOutFolder(queue)).entryList({"*.pdf"}, QDir::Files);
-        return QSet<QString>(files.begin(), files.end());
-    }
-    // A PDF that was not there before, once the queue is done with it.
-    static QString newPdfOn(const QString &queue, const QSet<QString> &before)
-    {
-        QDeadlineTimer deadline(90000);
-        qint64 lastSize = -1;
-        while (!deadline.hasExpired()) {
-            const QSet<QString> now = pdfsOn(queue) - before;
-            if (!now.isEmpty()) {
-                const QString found = queueOutFolder(queue) + "/" + *now.begin();
-                const qint64 size = QFileInfo(found).size();
-                if (size > 0 && size == lastSize && queueIdle(queue)) return found;
-                lastSize = size;
-            }
-            QThread::msleep(300);
-        }
-        return {};
-    }
-    static QImage firstPage(const QString &pdf, const QString &prefix, int dpi)
-    {
-        QProcess p;
-        p.start("pdftoppm", {"-r", QString::number(dpi), "-png", "-singlefile", pdf, prefix});
-        p.waitForFinished(120000);
-        return QImage(prefix + ".png").convertToFormat(QImage::Format_RGB32);
-    }
 };
 
 TEST_F(PrintLogTest, NoSettingsOrBothOffWritesAndPrintsNothing)
@@ -212,12 +183,12 @@ TEST_F(PrintLogTest, LogPageGoesToTheLogQueueAndTheSheetToTheDialogsQueue)
     const QString sheet = waitForPdf(kSheetQueue, hooks.jobTitle);
     ASSERT_FALSE(sheet.isEmpty()) << "the sheet did not reach " << kSheetQueue.toStdString();
     QFile::remove(sheet);
-    const QString log = newPdfOn(kLogQueue, logBefore);
+    const QString log = waitForNewPdf(kLogQueue, logBefore);
     ASSERT_FALSE(log.isEmpty()) << "no log page on " << kLogQueue.toStdString();
     // The log page: A4, the stamp near 10 mm from the top, the dialog from 25 mm.
     const int dpi = 96;
     const double pxPerMm = dpi / 25.4;
-    const QImage page = firstPage(log, home.path() + "/logpage", dpi);
+    const QImage page = pdfFirstPage(log, dpi, home.path() + "/logpage");
     QFile::remove(log);
     ASSERT_FALSE(page.isNull());
     EXPECT_NEAR(page.width(), 210 * pxPerMm, 2);
