@@ -260,6 +260,25 @@ TEST_F(IntakeTest, RecordsShareOneJobWhileTheirCopiesArePagesOfIt)
     }
 }
 
+TEST_F(IntakeTest, JobThePrinterRefusesFailsItsRecordsAndTheNextRecordOpensANewOne)
+{
+    writeBatch({u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "), u("03,,1,,御祝,,,,三郎,,,,, ")});
+    options.preparePrinter = [this](QPrinter &p, int i) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(i == 0 ? home.path() + "/no such folder/sheet0.pdf" : pdfPath(i));
+    };
+    const BatchReport r = run("MEIBO,3,0,1");
+    ASSERT_EQ(r.records.size(), 3);
+    EXPECT_EQ(r.records[0].outcome, RecordOutcome::Failed);
+    EXPECT_EQ(r.records[1].outcome, RecordOutcome::Printed);
+    EXPECT_EQ(r.records[2].outcome, RecordOutcome::Printed);
+    EXPECT_EQ(r.records[1].job, r.records[2].job);
+    EXPECT_EQ(pdfPageCount(pdfPath(1)), 2);
+    EXPECT_EQ(r.exitStatus(), 1);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u("1行目 一郎"))) << prompts.shown()[0].text.toStdString();
+}
+
 TEST_F(IntakeTest, WithoutAutomaticEveryRecordOpensThePrintDialog)
 {
     writeBatch({u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "), u("03,,1,,御祝,,,,三郎,,,,, ")});
