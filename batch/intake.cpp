@@ -413,8 +413,8 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
                     rec.outcome = RecordOutcome::Failed;
                     rec.reason = problem;
                 }
-                // A record whose copies the printer makes goes out on its own, at once; so
-                // does everything before a failure.
+                // A record whose copies the printer makes goes out on its own, at once. A job
+                // that failed is given up; the next record tries a new one.
                 if (job && (!problem.isEmpty() || !setUp.sharesJobWith(setUp))) closeJob(job, report);
             } else {
                 switch (options.hooks.runPrintCommand()) {
