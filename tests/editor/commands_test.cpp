@@ -34,7 +34,7 @@ const Placement kPlacements[] = {
 };
 
 // Commands with no place in the main window itself; other windows show them.
-const Command kUnplaced[] = {Command::ColourSettings, Command::WrappingPictures};
+const Command kUnplaced[] = {Command::ColourSettings};
 
 class CommandTest : public EditorWindowTest {
 protected:
@@ -103,7 +103,8 @@ TEST_F(CommandTest, UnprovidedCommandsAreDisabledAndSaySo)
     }
     // What the window serves itself is ready.
     for (Command id : {Command::NewSheet, Command::SupportPage, Command::Manual, Command::Settings,
-                       Command::CycleInk, Command::OneTouchAdjust, Command::PrivateCharacterPage}) {
+                       Command::CycleInk, Command::OneTouchAdjust, Command::PrivateCharacterPage,
+                       Command::WrappingPictures}) {
         EXPECT_TRUE(window->command(id)->isEnabled()) << window->command(id)->objectName().toStdString();
         EXPECT_NE(window->command(id)->toolTip(), kNotAvailableTip);
     }
