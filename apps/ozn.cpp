@@ -1,5 +1,6 @@
 // Entry point of the sheet editor: start-up in its fixed order, then the main window's
 // event loop. Closing the main window writes the settings file and ends the program.
+#include "batch/intake.h"
 #include "documents/document_files.h"
 #include "documents/file_window.h"
 #include "editor/main_window.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 using namespace ozn;
 
@@ -24,6 +26,8 @@ int main(int argc, char **argv)
     StartupInputs in = StartupInputs::fromEnvironment(app.arguments().mid(1));
     in.view = &window;
     in.hooks.oneTouchAdjust = [&window] { window.runOneTouchAdjust(); };
+    // A CSV file named on the command line or dropped on the preview: its first record.
+    window.hooks().importCsv = [&window](const QString &path) { importRecordFile(window, path); };
     in.hooks.importCsv = [&window](const QString &path) {
         if (window.hooks().importCsv) window.hooks().importCsv(path);
     };
@@ -34,7 +38,18 @@ int main(int argc, char **argv)
         window.showSheet();
         return r.status == LoadStatus::Loaded;
     };
-    // The batch hand-off is wired here once the batch subsystem provides it (runBatchHandOff).
+    // A start with a command line lays the end texts out at once (a batch never shows the
+    // main window, and its sheets carry end texts).
+    if (!in.arguments.isEmpty()) window.sheetView().preview().windowShown = true;
+    int batchStatus = 0;
+    in.hooks.runBatchHandOff = [&window, &batchStatus](const QString &commandLine) {
+        BatchOptions options;
+        // Without a display nobody could dismiss a message: standard error reports alone.
+        options.tellUser = QGuiApplication::platformName() != QStringLiteral("offscreen");
+        // The print dialog's profile and print command join here once the dialog exists;
+        // until then a batch without "自動" says so instead of printing.
+        batchStatus = runBatchHandOff(window, commandLine, options).exitStatus();
+    };
 
     const StartupResult started = runStartup(model, in);
     window.setPaths(started.paths);
@@ -43,7 +58,7 @@ int main(int argc, char **argv)
     window.provideCommand(Command::OpenDocument, [&files] { files.run(FileWindow::Role::Open); });
     window.provideCommand(Command::SaveDocument, [&files] { files.run(FileWindow::Role::Save); });
     // A batch hand-off has printed its records; the program ends without writing settings.
-    if (started.endProgram) return 0;
+    if (started.endProgram) return batchStatus;
 
     window.show();
     return app.exec();

@@ -69,6 +69,65 @@ QString decodeCp932(const QByteArray &bytes, int *undecodable)
     return QString::fromStdString(out);
 }
 
+namespace {
+
+// Malformed UTF-8 sequences in the bytes (overlong forms and surrogates included); after a
+// fault the count goes on at the next byte.
+int malformedUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    int bad = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        unsigned char lo = 0x80, hi = 0xBF; // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) more = 1;
+        else if (c == 0xE0) { more = 2; lo = 0xA0; }
+        else if (c == 0xED) { more = 2; hi = 0x9F; }
+        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) more = 2;
+        else if (c == 0xF0) { more = 3; lo = 0x90; }
+        else if (c >= 0xF1 && c <= 0xF3) more = 3;
+        else if (c == 0xF4) { more = 3; hi = 0x8F; }
+        bool ok = more > 0 && i + more <= n - 1;
+        if (ok && (p[i + 1] < lo || p[i + 1] > hi)) ok = false;
+        for (int k = 2; ok && k <= more; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF) ok = false;
+        if (!ok) {
+            ++bad;
+            ++i;
+            continue;
+        }
+        i += more + 1;
+    }
+    return bad;
+}
+
+} // namespace
+
+bool isStrictUtf8(const QByteArray &bytes) { return malformedUtf8(bytes) == 0; }
+
+QString decodeUtf8OrCp932(const QByteArray &bytes, TextEncoding *encoding, int *undecodable)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    const bool marked = bytes.startsWith(bom);
+    const QByteArray body = marked ? bytes.mid(bom.size()) : bytes;
+    const int bad = malformedUtf8(body);
+    if (marked || bad == 0) {
+        // A marked file with a broken sequence is still UTF-8; the break reads as U+FFFD.
+        if (encoding) *encoding = TextEncoding::Utf8;
+        if (undecodable) *undecodable = bad;
+        return QString::fromUtf8(body);
+    }
+    if (encoding) *encoding = TextEncoding::Cp932;
+    return decodeCp932(bytes, undecodable);
+}
+
 QByteArray encodeCp932(const QString &text, int *replaced)
 {
     int bad = 0;
@@ -114,13 +173,15 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-TextReadResult readTextLines(const QString &path)
+TextReadResult readTextLines(const QString &path, TextDecoding decoding)
 {
     TextReadResult r;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return r;
     r.opened = true;
-    r.lines = splitLines(decodeCp932(f.readAll(), &r.undecodable));
+    const QByteArray bytes = f.readAll();
+    r.lines = splitLines(decoding == TextDecoding::Utf8OrCp932 ? decodeUtf8OrCp932(bytes, &r.encoding, &r.undecodable)
+                                                              : decodeCp932(bytes, &r.undecodable));
     return r;
 }
 

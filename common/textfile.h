@@ -5,10 +5,20 @@
 
 namespace ozn {
 
+enum class TextEncoding { Cp932, Utf8 };
+
 struct TextReadResult {
     bool opened = false;       // false: missing or unreadable file
     QStringList lines;         // without line ends; a last line without CR LF is kept
-    int undecodable = 0;       // byte sequences that were no code page 932 text (read as U+FFFD)
+    int undecodable = 0;       // byte sequences that were no text of the encoding (read as U+FFFD)
+    TextEncoding encoding = TextEncoding::Cp932;
+};
+
+// Which encodings a reader takes. Files the programs write are always code page 932;
+// files a user brings from a spreadsheet may be UTF-8.
+enum class TextDecoding {
+    Cp932,       // code page 932 only
+    Utf8OrCp932, // UTF-8 when the whole file is strict UTF-8 or begins with its byte-order mark
 };
 
 struct TextWriteResult {
@@ -18,6 +28,11 @@ struct TextWriteResult {
 
 // Decodes code page 932 bytes; bytes that are not code page 932 become U+FFFD.
 QString decodeCp932(const QByteArray &bytes, int *undecodable = nullptr);
+// True when the bytes are UTF-8 without a single malformed, overlong or surrogate sequence.
+bool isStrictUtf8(const QByteArray &bytes);
+// Decides the encoding of a whole text as TextDecoding::Utf8OrCp932 says and decodes it in
+// that one encoding (never a mix). A byte-order mark decides for UTF-8 and is dropped.
+QString decodeUtf8OrCp932(const QByteArray &bytes, TextEncoding *encoding = nullptr, int *undecodable = nullptr);
 // Encodes to code page 932; characters it cannot hold become "?".
 QByteArray encodeCp932(const QString &text, int *replaced = nullptr);
 // True when every character of text survives code page 932.
@@ -26,7 +41,7 @@ bool fitsCp932(const QString &text);
 // Splits on CR LF; a lone LF or CR also ends a line so that hand-edited files read too.
 QStringList splitLines(const QString &text);
 
-TextReadResult readTextLines(const QString &path);
+TextReadResult readTextLines(const QString &path, TextDecoding decoding = TextDecoding::Cp932);
 // Writes each line followed by CR LF (the last one too). Written through a temporary file
 // in the same folder and renamed, so an interrupted write never leaves half a file.
 TextWriteResult writeTextLines(const QString &path, const QStringList &lines);

@@ -430,6 +430,7 @@ void MainWindow::wireCommands()
     provideCommand(Command::PrivateCharacterEditor, [this] {
         if (hooks_.startProgram) hooks_.startProgram(QStringLiteral("eudcedit.exe"));
     });
+    wireSettingsWindows();
     provideCommand(Command::PrivateCharacterPage, [this] {
         if (hooks_.openUrl) hooks_.openUrl(QUrl(kPrivateCharacterPageUrl));
     });

@@ -147,6 +147,7 @@ private:
     void buildLeftColumn();
     void buildMenus();
     void wireCommands();
+    void wireSettingsWindows(); // settings_windows.cpp
     void showOnlySettingsEntry(Command id, const QPoint &at);
     void showInscriptionText(const QString &frameText);
     void showNameText(const QString &frameText);

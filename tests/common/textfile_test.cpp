@@ -68,3 +68,36 @@ TEST(TextFile, MissingFileIsNotOpened)
     EXPECT_FALSE(readTextLines("/nonexistent/dir/x.txt").opened);
     EXPECT_FALSE(writeTextLines("/nonexistent/dir/x.txt", {"a"}).written);
 }
+
+TEST(TextFile, StrictUtf8RefusesMalformedOverlongAndSurrogateForms)
+{
+    EXPECT_TRUE(isStrictUtf8(QString::fromUtf8("御祝 ｶﾅ 𠮷").toUtf8()));
+    EXPECT_TRUE(isStrictUtf8("plain ascii"));
+    const char *bad[] = {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE5\xBE", "\x80", "\xFF"};
+    for (const char *b : bad) EXPECT_FALSE(isStrictUtf8(QByteArray(b))) << b;
+    // Code page 932 text is seldom valid UTF-8: 御祝 is 8C E4 8F 6A.
+    EXPECT_FALSE(isStrictUtf8(encodeCp932(QString::fromUtf8("御祝"))));
+}
+
+TEST(TextFile, Utf8IsTakenOnlyWhenAskedFor)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("u.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF" + QString::fromUtf8("御祝\r\n山田").toUtf8());
+    f.close();
+    const TextReadResult asked = readTextLines(path, TextDecoding::Utf8OrCp932);
+    EXPECT_EQ(asked.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(asked.lines, (QStringList{QString::fromUtf8("御祝"), QString::fromUtf8("山田")}));
+    const TextReadResult plain = readTextLines(path);
+    EXPECT_EQ(plain.encoding, TextEncoding::Cp932);
+    EXPECT_NE(plain.lines.value(1), QString::fromUtf8("山田"));
+    // A marked file with a broken sequence stays UTF-8; the break is counted.
+    TextEncoding enc = TextEncoding::Cp932;
+    int bad = 0;
+    const QString s = decodeUtf8OrCp932(QByteArray("\xEF\xBB\xBF" "a\xFF" "b"), &enc, &bad);
+    EXPECT_EQ(enc, TextEncoding::Utf8);
+    EXPECT_EQ(bad, 1);
+    EXPECT_EQ(s, QString::fromUtf8("a\xEF\xBF\xBD" "b"));
+}

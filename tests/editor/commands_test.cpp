@@ -33,6 +33,10 @@ const Placement kPlacements[] = {
     {Command::PrivateCharacters, "privateCharacterMenu", true},
 };
 
+// The settings windows the main window opens itself.
+const QList<Command> kBuiltSettingsWindows = {Command::PaperRegistry, Command::InscriptionRegistry,
+                                              Command::BasicSettings, Command::FrameLayoutSettings};
+
 // Commands with no place in the main window itself; other windows show them.
 const Command kUnplaced[] = {Command::ColourSettings};
 
@@ -83,6 +87,7 @@ TEST_F(CommandTest, UnprovidedCommandsAreDisabledAndSaySo)
 {
     for (const Placement &p : kPlacements) {
         SCOPED_TRACE(p.widget);
+        if (kBuiltSettingsWindows.contains(p.id)) continue;
         QAction *action = window->command(p.id);
         ASSERT_NE(action, nullptr);
         EXPECT_FALSE(action->isEnabled());
@@ -102,9 +107,11 @@ TEST_F(CommandTest, UnprovidedCommandsAreDisabledAndSaySo)
         EXPECT_EQ(window->command(id)->toolTip(), kNotAvailableTip);
     }
     // What the window serves itself is ready.
-    for (Command id : {Command::NewSheet, Command::SupportPage, Command::Manual, Command::Settings,
-                       Command::CycleInk, Command::OneTouchAdjust, Command::PrivateCharacterPage,
-                       Command::WrappingPictures}) {
+    QList<Command> ready = {Command::NewSheet, Command::SupportPage, Command::Manual, Command::Settings,
+                            Command::CycleInk, Command::OneTouchAdjust, Command::PrivateCharacterPage,
+                            Command::WrappingPictures};
+    ready += kBuiltSettingsWindows;
+    for (Command id : ready) {
         EXPECT_TRUE(window->command(id)->isEnabled()) << window->command(id)->objectName().toStdString();
         EXPECT_NE(window->command(id)->toolTip(), kNotAvailableTip);
     }

@@ -1,0 +1,414 @@
+#include "batch/intake.h"
+
+#include "batch/intake_progress.h"
+#include "common/folders.h"
+#include "common/numbers.h"
+#include "editor/inscription_rules.h"
+#include "editor/main_window.h"
+#include "engine/renderer.h"
+#include "engine/surface.h"
+#include "platform/printers.h"
+#include "platform/prompts.h"
+#include "sheet/version.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cstdio>
+#include <memory>
+
+namespace ozn {
+namespace {
+
+const QString kNoPrinterMessage = QStringLiteral("プリンタが接続されていないか、プリンタドライバがインストールされていません");
+
+// The name as one line, for the progress window and the log.
+QString oneLineName(const Model &m)
+{
+    QString n = m.sheet.frame(FrameSlot::Name).text;
+    n.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    n.replace(u'\n', u' ');
+    return n.trimmed();
+}
+
+void logLine(const QString &text)
+{
+    const QByteArray bytes = (QStringLiteral("ozn: ") + text + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+// Why a record cannot be applied as a whole; empty when it can.
+QString unusableBecause(const RecordRead &read, bool paperCounts)
+{
+    QStringList why;
+    if (paperCounts && read.has(RecordIssueKind::PaperOutOfRange))
+        why << QStringLiteral("用紙番号「%1」は 1～%2 の範囲にありません").arg(read.record.paper).arg(kPaperRows);
+    if (read.has(RecordIssueKind::InscriptionOutOfRange)) {
+        const InscriptionField f = readInscriptionField(read.record.frames[slotIndex(FrameSlot::Omotegaki)]);
+        why << QStringLiteral("表書き番号 %1 は登録（01～%2）にありません")
+                   .arg(f.number, 2, 10, QChar(u'0'))
+                   .arg(kOmotegakiRows);
+    }
+    return why.join(QStringLiteral("、"));
+}
+
+QString outcomeText(RecordOutcome o)
+{
+    switch (o) {
+    case RecordOutcome::Printed: return QStringLiteral("印刷しました");
+    case RecordOutcome::Exported: return QStringLiteral("画像を出力しました");
+    case RecordOutcome::Cancelled: return QStringLiteral("キャンセルされました");
+    case RecordOutcome::Skipped: return QStringLiteral("飛ばしました");
+    case RecordOutcome::Failed: return QStringLiteral("印刷できませんでした");
+    case RecordOutcome::NotReached: return QStringLiteral("印刷していません");
+    }
+    return {};
+}
+
+void setInk(MainWindow &w, int slot)
+{
+    Model &m = w.model();
+    for (TextFrame &f : m.sheet.frames) f.colour = m.inks[slot].colour;
+    w.sheetView().relayAll();
+    w.preview()->update();
+}
+
+// Renders the current sheet onto the program's printer as one job.
+bool printSheet(MainWindow &w, EngineResources &res, const QString &docName, int index, const BatchOptions &o,
+                QString *problem)
+{
+    const QString name = programPrinter();
+    const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
+    std::unique_ptr<QPrinter> printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                                      : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setDocName(docName);
+    if (o.preparePrinter) o.preparePrinter(*printer, index);
+    if (printer->outputFormat() == QPrinter::NativeFormat && info.isNull()) {
+        *problem = kNoPrinterMessage;
+        return false;
+    }
+    SheetView &view = w.sheetView();
+    PrinterPage page(*printer);
+    renderSheet(page, w.model(), view.preview(), res, view.layoutEnv());
+    if (printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted) {
+        *problem = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした").arg(printer->printerName());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+EndTextState rememberEndTexts(const Model &m)
+{
+    EndTextState s;
+    for (int i = 0; i < 2; ++i) {
+        s.enabled[i] = m.endTexts[i].enabled;
+        s.text[i] = m.endTexts[i].text;
+    }
+    return s;
+}
+
+void restoreEndTexts(Model &m, const EndTextState &s)
+{
+    for (int i = 0; i < 2; ++i) {
+        m.endTexts[i].enabled = s.enabled[i];
+        m.endTexts[i].text = s.text[i];
+    }
+}
+
+void applyRecordTexts(MainWindow &w, const BatchRecord &r, const EndTextState &before)
+{
+    Model &m = w.model();
+    for (int slot = 0; slot < kFrameCount; ++slot) {
+        m.sheet.frames[slot].text = slot == slotIndex(FrameSlot::Omotegaki) ? readInscriptionField(r.frames[slot]).text
+                                                                            : frameTextFromField(r.frames[slot]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (r.endTexts[i].isEmpty()) {
+            m.endTexts[i].enabled = before.enabled[i];
+            m.endTexts[i].text = before.text[i];
+        } else {
+            m.endTexts[i].enabled = true;
+            m.endTexts[i].text = r.endTexts[i];
+        }
+    }
+}
+
+void applyRecordRules(MainWindow &w, const BatchRecord &r)
+{
+    // The inscription row is picked even when it is the selected one already: the kind and
+    // the ink come from the row, whatever the previous record left.
+    const int row = readInscriptionField(r.frames[slotIndex(FrameSlot::Omotegaki)]).row();
+    if (row >= 0) {
+        // The row brings the kind and the ink; the text stays the record's own ("01御祝"
+        // keeps its digits), as the box and the frame showed it before the pick.
+        TextFrame &frame = w.model().sheet.frame(FrameSlot::Omotegaki);
+        const QString text = frame.text;
+        w.pickInscriptionRow(row);
+        if (frame.text != text) {
+            w.inscriptionEdit()->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\t")));
+            frame.text = text;
+            w.sheetView().layoutFrame(FrameSlot::Omotegaki);
+            w.sheetView().placeFrames();
+        }
+    } else {
+        w.runOneTouchAdjust();
+    }
+    const int ink = recordInkSlot(r);
+    if (ink >= 0) setInk(w, ink);
+}
+
+void applyRecord(MainWindow &w, const BatchRecord &r, const EndTextState &before)
+{
+    applyRecordTexts(w, r, before);
+    applyRecordRules(w, r);
+}
+
+ImportResult importRecordFile(MainWindow &w, const QString &path)
+{
+    ImportResult result;
+    const QString caption = w.windowTitle();
+    const EndTextState before = rememberEndTexts(w.model());
+    const RecordFileRead file = readRecordFile(path, true);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!file.opened) {
+        result.problem = QStringLiteral("CSVファイルを開けませんでした\r\n\r\n%1").arg(shown);
+    } else if (file.records.isEmpty()) {
+        result.problem = QStringLiteral("CSVファイルに取り込めるデータがありません\r\n\r\n%1").arg(shown);
+    } else {
+        const QString why = unusableBecause(file.records.first().read, true);
+        if (!why.isEmpty())
+            result.problem = QStringLiteral("CSVファイルのデータを取り込めませんでした（%1行目）\r\n%2\r\n\r\n%3")
+                                 .arg(file.records.first().lineNumber)
+                                 .arg(why, shown);
+    }
+    if (!result.problem.isEmpty()) {
+        logLine(result.problem.simplified());
+        prompts().message(caption, result.problem, PromptIcon::Warning);
+        return result;
+    }
+
+    const BatchRecord &r = file.records.first().read.record;
+    Model &m = w.model();
+    w.choosePaper(recordPaperRow(r));
+    m.print.copies = QString::number(recordCopies(r));
+    applyRecordTexts(w, r, before);
+    // The boxes carry the texts into the frames as typing would; an inscription of several
+    // lines shows its breaks as TABs.
+    const QString inscription = m.sheet.frame(FrameSlot::Omotegaki).text;
+    const QString name = m.sheet.frame(FrameSlot::Name).text;
+    w.inscriptionEdit()->setText(QString(inscription).replace(QStringLiteral("\r\n"), QStringLiteral("\t")));
+    w.nameBox()->setPlainText(QString(name).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    applyRecordRules(w, r);
+    w.sheetView().relayAll();
+    w.preview()->update();
+    result.imported = true;
+
+    // MEIBO's one-record hand-off is read once; nothing else removes it.
+    const QFileInfo fi(path);
+    const QString settings = w.paths().settingsFolder;
+    if (!settings.isEmpty() && fi.fileName() == kHandOffFileName &&
+        QFileInfo(fi.absolutePath()).canonicalFilePath() == QFileInfo(settings).canonicalFilePath())
+        QFile::remove(path);
+    return result;
+}
+
+int BatchReport::count(RecordOutcome o) const
+{
+    int n = 0;
+    for (const BatchRecordReport &r : records)
+        if (r.outcome == o) ++n;
+    return n;
+}
+
+int BatchReport::exitStatus() const
+{
+    if (!problem.isEmpty() || !fileOpened) return 1;
+    for (const BatchRecordReport &r : records)
+        if (r.outcome == RecordOutcome::Skipped || r.outcome == RecordOutcome::Failed ||
+            r.outcome == RecordOutcome::NotReached)
+            return 1;
+    return 0;
+}
+
+BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const BatchOptions &options)
+{
+    BatchReport report;
+    Model &m = w.model();
+    const QString caption = w.windowTitle();
+    const auto tell = [&](const QString &text, PromptIcon icon) {
+        logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
+        if (options.tellUser) prompts().message(caption, text, icon);
+    };
+
+    // 1. The end texts as they stood.
+    const EndTextState before = rememberEndTexts(m);
+
+    // 2. "MEIBO", paper row, mizuhiki flag, automatic flag.
+    const QStringList items = commandLine.split(u',');
+    const int paperRow = static_cast<int>(roundHalfEven(leadingNumber(items.value(1)))) - 1;
+    const bool mizuhiki = leadingNumber(items.value(2)) != 0;
+    const bool automatic = leadingNumber(items.value(3)) != 0;
+
+    report.batchFile = findBatchFile(w.paths().dataFolder);
+    if (!paperRowInRange(paperRow)) {
+        report.problem = QStringLiteral("一括印刷の用紙番号「%1」は 1～%2 の範囲にないため、印刷できません")
+                             .arg(items.value(1))
+                             .arg(kPaperRows);
+        tell(report.problem, PromptIcon::Error);
+        return report;
+    }
+
+    // A window that was never shown has no preview geometry yet; the printed page is
+    // derived from it.
+    if (!w.isVisible()) w.relayout();
+
+    // 3. The paper, the mizuhiki choice, the paper's printer profile.
+    w.choosePaper(paperRow);
+    m.print.printMizuhiki = mizuhiki;
+    if (options.hooks.applyProfile) options.hooks.applyProfile();
+    m.print.printMizuhiki = mizuhiki;
+
+    // 4. The records.
+    const RecordFileRead file = readRecordFile(report.batchFile);
+    report.fileOpened = file.opened;
+    if (!file.opened) {
+        report.problem = QStringLiteral("一括印刷のファイルを開けませんでした\r\n\r\n%1")
+                             .arg(QDir::toNativeSeparators(report.batchFile));
+        tell(report.problem, PromptIcon::Error);
+        return report;
+    }
+    if (!automatic && !options.hooks.runPrintCommand) {
+        report.problem = QStringLiteral("「自動」をオフにした一括印刷には印刷ダイアログが要りますが、"
+                                        "このバージョンにはまだ組み込まれていません。\r\n"
+                                        "MEIBO の「自動」をオンにして印刷し直して下さい（%1 件は印刷していません）")
+                             .arg(file.records.size());
+        for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
+        tell(report.problem, PromptIcon::Error);
+        return report;
+    }
+
+    if (automatic && !options.preparePrinter && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        report.problem = kNoPrinterMessage;
+        for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
+        tell(report.problem, PromptIcon::Error);
+        return report;
+    }
+
+    const int total = static_cast<int>(file.records.size());
+    logLine(QStringLiteral("一括印刷 %1 件（%2、用紙 %3、水引%4、%5）")
+                .arg(total)
+                .arg(QDir::toNativeSeparators(report.batchFile))
+                .arg(paperRow + 1)
+                .arg(mizuhiki ? QStringLiteral("あり") : QStringLiteral("なし"),
+                     automatic ? QStringLiteral("自動") : QStringLiteral("印刷ダイアログ")));
+    std::unique_ptr<BatchProgressWindow> progress;
+    if (options.showProgress && total > 0) {
+        progress = std::make_unique<BatchProgressWindow>(total);
+        progress->show();
+        QApplication::processEvents();
+    }
+
+    EngineResources res;
+    res.programFolder = w.paths().programFolder;
+    res.dataFolder = w.paths().dataFolder;
+    res.settingsFolder = w.paths().settingsFolder;
+
+    if (total == 0) {
+        report.problem = QStringLiteral("一括印刷のファイルに印刷するデータがありません\r\n\r\n%1")
+                             .arg(QDir::toNativeSeparators(report.batchFile));
+        tell(report.problem, PromptIcon::Warning);
+        return report;
+    }
+    for (int i = 0; i < total; ++i) {
+        const RecordLine &line = file.records[i];
+        BatchRecordReport rec;
+        rec.lineNumber = line.lineNumber;
+        rec.name = frameTextFromField(line.read.record.frames[slotIndex(FrameSlot::Name)]).simplified();
+        if (report.stopped || (progress && progress->stopRequested())) {
+            report.stopped = true;
+            report.records.append(rec);
+            continue;
+        }
+        if (progress) {
+            progress->showRecord(i, rec.name);
+            QApplication::processEvents();
+        }
+        const QString why = unusableBecause(line.read, true);
+        if (!why.isEmpty()) {
+            rec.outcome = RecordOutcome::Skipped;
+            rec.reason = why;
+        } else {
+            applyRecord(w, line.read.record, before);
+            m.print.copies = QString::number(recordCopies(line.read.record));
+            m.print.printMizuhiki = mizuhiki;
+            rec.name = oneLineName(m);
+            if (automatic) {
+                const QString doc = QStringLiteral("%1 %2-%3 %4").arg(mainWindowTitle()).arg(i + 1).arg(total).arg(rec.name);
+                QString problem;
+                if (printSheet(w, res, doc, i, options, &problem)) {
+                    rec.outcome = RecordOutcome::Printed;
+                } else {
+                    rec.outcome = RecordOutcome::Failed;
+                    rec.reason = problem;
+                }
+            } else {
+                switch (options.hooks.runPrintCommand()) {
+                case DialogOutcome::Printed: rec.outcome = RecordOutcome::Printed; break;
+                case DialogOutcome::Exported: rec.outcome = RecordOutcome::Exported; break;
+                case DialogOutcome::Cancelled: rec.outcome = RecordOutcome::Cancelled; break;
+                }
+            }
+        }
+        logLine(QStringLiteral("%1/%2（%3行目）%4: %5%6")
+                    .arg(i + 1)
+                    .arg(total)
+                    .arg(rec.lineNumber)
+                    .arg(rec.name.isEmpty() ? QStringLiteral("（お名前なし）") : rec.name, outcomeText(rec.outcome),
+                         rec.reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(rec.reason)));
+        report.records.append(rec);
+        if (options.afterRecord) options.afterRecord(i);
+        if (progress) QApplication::processEvents();
+    }
+    if (progress) progress->finish();
+    restoreEndTexts(m, before);
+
+    // 5. One message for everything that did not come out.
+    QStringList lines;
+    for (const BatchRecordReport &r : report.records) {
+        if (r.outcome == RecordOutcome::Skipped || r.outcome == RecordOutcome::Failed)
+            lines << QStringLiteral("%1行目 %2: %3").arg(r.lineNumber).arg(r.name, r.reason);
+    }
+    const int notReached = report.count(RecordOutcome::NotReached);
+    if (!lines.isEmpty() || notReached > 0) {
+        QString text;
+        if (!lines.isEmpty())
+            text += QStringLiteral("次のデータは印刷できなかったため飛ばしました\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+        if (notReached > 0) {
+            QStringList rest;
+            for (const BatchRecordReport &r : report.records)
+                if (r.outcome == RecordOutcome::NotReached) rest << QStringLiteral("%1行目").arg(r.lineNumber);
+            if (!text.isEmpty()) text += QStringLiteral("\r\n\r\n");
+            text += QStringLiteral("一括印刷を中止しました。%1 件（%2）は印刷していません")
+                        .arg(notReached)
+                        .arg(rest.join(QStringLiteral("、")));
+        }
+        text += QStringLiteral("\r\n\r\n一括印刷のファイル: %1").arg(QDir::toNativeSeparators(report.batchFile));
+        tell(text, PromptIcon::Warning);
+    }
+    logLine(QStringLiteral("一括印刷 終了: 印刷 %1 件、飛ばした %2 件、失敗 %3 件、未印刷 %4 件")
+                .arg(report.count(RecordOutcome::Printed))
+                .arg(report.count(RecordOutcome::Skipped))
+                .arg(report.count(RecordOutcome::Failed))
+                .arg(notReached));
+    return report;
+}
+
+} // namespace ozn

@@ -1,0 +1,101 @@
+#pragma once
+// ozn's intake of batch records: a CSV file's first record put into the sheet (named on the
+// command line, dropped on the preview, or handed over by MEIBO's "Orizenへ"), and the
+// batch hand-off that prints every record of MEIBO's batch file and ends the program.
+// Records go into the sheet through the main window's own operations, so a record comes
+// out exactly as the same edit made by hand would.
+#include "batch/batch_record.h"
+#include "sheet/model.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+
+class QPrinter;
+
+namespace ozn {
+
+class MainWindow;
+
+// The end texts' switch and text before the first record; an empty end-text field gives
+// them back.
+struct EndTextState {
+    std::array<bool, 2> enabled{};
+    std::array<QString, 2> text;
+};
+EndTextState rememberEndTexts(const Model &m);
+void restoreEndTexts(Model &m, const EndTextState &s);
+
+// The record's texts: the seven frames (field 4 without its "NN:") and the end texts.
+void applyRecordTexts(MainWindow &w, const BatchRecord &r, const EndTextState &before);
+// The record's rules: its inscription row picked, or the one-touch adjustment; then its ink.
+void applyRecordRules(MainWindow &w, const BatchRecord &r);
+// Both, in that order.
+void applyRecord(MainWindow &w, const BatchRecord &r, const EndTextState &before);
+
+// How the print dialog ended for one record.
+enum class DialogOutcome { Printed, Exported, Cancelled };
+
+// Operations of the print dialog the intake borrows; an empty one is missing.
+struct IntakeHooks {
+    // The current paper's printer profile into the print options (the mizuhiki choice of a
+    // batch stays as the batch gave it).
+    std::function<void()> applyProfile;
+    // The print dialog for the current sheet; the user prints, exports or cancels.
+    std::function<DialogOutcome()> runPrintCommand;
+};
+
+struct ImportResult {
+    bool imported = false;
+    QString problem; // what was shown to the user when nothing was imported
+};
+
+// Imports the first record of a CSV file into the sheet: its paper as if the user chose it,
+// its copies, its texts (through the inscription and name boxes) and its rules. A record
+// that cannot be applied as a whole changes nothing and says why. MEIBO's one-record
+// hand-off file "TOOZN.csv" in the settings folder is removed once it has been read.
+ImportResult importRecordFile(MainWindow &w, const QString &path);
+
+// One record of a batch as it went.
+enum class RecordOutcome { Printed, Exported, Cancelled, Skipped, Failed, NotReached };
+struct BatchRecordReport {
+    int lineNumber = 0;
+    QString name;   // the name frame's text, one line
+    RecordOutcome outcome = RecordOutcome::NotReached;
+    QString reason; // why it was skipped or failed
+};
+
+struct BatchOptions {
+    IntakeHooks hooks;
+    // Messages to the user at the end (also on standard error). Off for headless runs,
+    // where standard error alone reports and nobody could dismiss a box.
+    bool tellUser = true;
+    // The small window that shows the progress and offers "中止".
+    bool showProgress = true;
+    // Called with each printer before a sheet is rendered onto it (a PDF file in the
+    // benchmark); the program's printer is used as it is otherwise.
+    std::function<void(QPrinter &printer, int recordIndex)> preparePrinter;
+    // Called after each record (tests stop a batch from here).
+    std::function<void(int recordIndex)> afterRecord;
+};
+
+struct BatchReport {
+    bool fileOpened = false;
+    QString batchFile;
+    QString problem;   // a fault that stopped the whole batch
+    bool stopped = false; // "中止" was pressed
+    QList<BatchRecordReport> records;
+    int count(RecordOutcome o) const;
+    // 0 when every record was handled as asked (printed, exported or cancelled by the user).
+    int exitStatus() const;
+};
+
+// The batch hand-off: "MEIBO," paper row, mizuhiki flag, automatic flag. Every record of
+// the batch file is put into the sheet and printed on the chosen paper, at once onto the
+// printer (automatic) or through the print dialog. Records that cannot be applied whole
+// are skipped and reported together at the end. The caller ends the program afterwards
+// without writing the settings file.
+BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const BatchOptions &options = {});
+
+} // namespace ozn

@@ -1,0 +1,56 @@
+// The settings windows of the main window: the two registries, the basic settings and the
+// frame-layout settings. Each is made on its first use and only hidden when closed; what
+// the window does around them (profiles, list refills, frame placing) is in wireCommands.
+#include "editor/basic_settings_dialog.h"
+#include "editor/frame_layout_dialog.h"
+#include "editor/inscription_registry_dialog.h"
+#include "editor/main_window.h"
+#include "editor/paper_registry_dialog.h"
+
+namespace ozn {
+
+namespace {
+
+// The window's one dialog of a kind, made on its first use; closing only hides it.
+template <class Dialog, class Make> Dialog *dialogOf(QWidget *owner, Make make)
+{
+    auto *d = owner->findChild<Dialog *>(QString(), Qt::FindDirectChildrenOnly);
+    return d ? d : make();
+}
+
+} // namespace
+
+void MainWindow::wireSettingsWindows()
+{
+    provideCommand(Command::PaperRegistry, [this] {
+        dialogOf<PaperRegistryDialog>(this, [this] { return new PaperRegistryDialog(model_, this); })->exec();
+    });
+    provideCommand(Command::InscriptionRegistry, [this] {
+        dialogOf<InscriptionRegistryDialog>(
+            this, [this] { return new InscriptionRegistryDialog(model_, paths_.programFolder, this); })->exec();
+    });
+    provideCommand(Command::FrameLayoutSettings, [this] {
+        dialogOf<FrameLayoutDialog>(this, [this] {
+            auto *d = new FrameLayoutDialog(view_, this);
+            connect(d, &FrameLayoutDialog::sheetChanged, this, [this] { afterFramesChanged(); });
+            return d;
+        })->exec();
+    });
+    provideCommand(Command::BasicSettings, [this] {
+        BasicSettingsDialog *d = dialogOf<BasicSettingsDialog>(this, [this] {
+            auto *made = new BasicSettingsDialog(view_, this);
+            made->setWrappingAction(command(Command::WrappingPictures));
+            connect(made, &BasicSettingsDialog::sheetChanged, this, [this] { afterFramesChanged(); });
+            connect(made, &BasicSettingsDialog::pickersStyleChanged, this, [this](bool on) { setListWindowPickers(on); });
+            connect(made, &BasicSettingsDialog::sizeScrollBarChanged, this, [this](bool on) { setSizeScrollBar(on); });
+            return made;
+        });
+        d->setContext({paths_.programFolder, paths_.settingsFolder, version_->text(), windowTitle(),
+                       options_.hideResetGroup, options_.hideSimpleWrapping});
+        d->links().endTexts = hooks_.endTextDialog ? std::function<void()>([this] { hooks_.endTextDialog(0); })
+                                                   : std::function<void()>();
+        d->exec();
+    });
+}
+
+} // namespace ozn

@@ -1,0 +1,435 @@
+// Records put into the real main window: CSV imports, and batches printed onto PDF files
+// (the printer part is the same renderer the print service gets; the end-to-end test
+// prints on the real queue).
+#include "batch/intake.h"
+#include "batch/intake_progress.h"
+#include "editor/editor_fixture.h"
+#include "editor/inscription_rules.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+
+using namespace ozn;
+using namespace ozn::test;
+
+namespace {
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+const QString kBs = QStringLiteral("\\n");
+
+// What the sheet held when a record was printed.
+struct Snapshot {
+    std::array<QString, kFrameCount> texts;
+    std::array<Colour, kFrameCount> colours;
+    int omotegakiIndex = -1;
+    MizuhikiKind kind = 0;
+    std::array<bool, 2> endEnabled;
+    std::array<QString, 2> endText;
+    QString copies;
+    bool mizuhiki = false;
+};
+
+class IntakeTest : public EditorWindowTest {
+protected:
+    void SetUp() override
+    {
+        EditorWindowTest::SetUp();
+        AppPaths paths;
+        paths.programFolder = QStringLiteral(OZN_STAGE_DIR);
+        paths.dataFolder = home.path() + u("/熨斗紙_Data");
+        paths.settingsFolder = home.configHome() + "/ozn30";
+        paths.desktopFolder = home.desktop();
+        QDir().mkpath(paths.dataFolder);
+        QDir().mkpath(paths.settingsFolder);
+        window->setPaths(paths);
+        window->hooks().importCsv = [this](const QString &path) { importRecordFile(*window, path); };
+        model.endTexts[0].enabled = false;
+        model.endTexts[0].text = u("元の端書き");
+        model.endTexts[1].enabled = true;
+        model.endTexts[1].text = u("左の端書き");
+        options.showProgress = false;
+        options.preparePrinter = [this](QPrinter &p, int i) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdfPath(i));
+        };
+        options.afterRecord = [this](int) { snaps.append(snapshot()); };
+    }
+
+    QString pdfPath(int i) const { return home.path() + QStringLiteral("/sheet%1.pdf").arg(i); }
+
+    Snapshot snapshot() const
+    {
+        Snapshot s;
+        for (int i = 0; i < kFrameCount; ++i) {
+            s.texts[i] = model.sheet.frames[i].text;
+            s.colours[i] = model.sheet.frames[i].colour;
+        }
+        s.omotegakiIndex = model.sheet.omotegakiIndex;
+        s.kind = model.sheet.mizuhikiKind;
+        for (int i = 0; i < 2; ++i) {
+            s.endEnabled[i] = model.endTexts[i].enabled;
+            s.endText[i] = model.endTexts[i].text;
+        }
+        s.copies = model.print.copies;
+        s.mizuhiki = model.print.printMizuhiki;
+        return s;
+    }
+
+    // A batch file in code page 932, in the folder MEIBO writes.
+    void writeBatch(const QStringList &lines, const QString &folder = QStringLiteral("MEIBO"))
+    {
+        const QString dir = window->paths().dataFolder + "/" + folder;
+        QDir().mkpath(dir);
+        ASSERT_TRUE(writeTextLines(dir + "/meibo.csv", lines).written);
+    }
+
+    QString writeCsv(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = home.path() + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    BatchReport run(const QString &commandLine) { return runBatchHandOff(*window, commandLine, options); }
+
+    BatchOptions options;
+    QList<Snapshot> snaps;
+};
+
+TEST_F(IntakeTest, InscriptionNumberPicksTheRowAndKeepsTheRecordsText)
+{
+    const int mourningRow = 30; // 御佛前, kind 3 in the default table
+    ASSERT_EQ(omotegakiKindOf(model.omotegakiTable[mourningRow]), 3);
+    writeBatch({u("03,,1,,01:御祝,,,,山田,,,,, "),
+                u("03,,1,,01御祝,,,,山田,,,,, "),
+                u("03,,1,,00:御霊前,,,,山田,,,,, "),
+                u("03,,1,,%1:御仏前,,,,山田,,,,, ").arg(mourningRow + 1, 2, 10, QChar(u'0')),
+                u("03,,1,,御霊前,,,,山田,,,,, ")});
+    model.sheet.omotegakiIndex = 5;
+    const BatchReport r = run("MEIBO,3,0,1");
+    ASSERT_EQ(snaps.size(), 5);
+    EXPECT_EQ(r.count(RecordOutcome::Printed), 5);
+
+    EXPECT_EQ(snaps[0].omotegakiIndex, 0);
+    EXPECT_EQ(snaps[0].texts[1], u("御祝"));
+    EXPECT_EQ(snaps[1].omotegakiIndex, 0);
+    EXPECT_EQ(snaps[1].texts[1], u("01御祝"));
+    EXPECT_EQ(snaps[1].kind, omotegakiKindOf(model.omotegakiTable[0]));
+    // "00": no row; the one-touch adjustment finds the kind from the words.
+    EXPECT_EQ(snaps[2].texts[1], u("御霊前"));
+    EXPECT_EQ(snaps[2].kind, 3);
+    EXPECT_EQ(snaps[2].colours[5], model.inks[1].colour);
+    EXPECT_EQ(snaps[3].omotegakiIndex, mourningRow);
+    EXPECT_EQ(snaps[3].texts[1], u("御仏前"));
+    EXPECT_EQ(snaps[3].colours[0], model.inks[static_cast<int>(inkForKind(3))].colour);
+    EXPECT_EQ(snaps[4].kind, 3);
+}
+
+TEST_F(IntakeTest, LineBreakEscapesInTheName)
+{
+    writeBatch({u("03,,1,,寿,,,,寿") + kBs + u("山田,,,,, "), u("03,,1,,寿,,,,寿") + kBs + kBs + u("山田,,,,, ")});
+    run("MEIBO,3,0,1");
+    ASSERT_EQ(snaps.size(), 2);
+    EXPECT_EQ(snaps[0].texts[5], u("寿\r\n山田"));
+    EXPECT_EQ(snaps[1].texts[5], u("寿\r\n\r\n山田"));
+}
+
+TEST_F(IntakeTest, EndTextComesBackAfterTheRecordThatSetIt)
+{
+    writeBatch({u("03,,2,,御祝,,,,山田,,賞味期限,,, "), u("03,,1,,御祝,,,,鈴木,,,,, "),
+                u("03,,1,,御祝,,,,佐藤,,,右も左も,, ")});
+    const BatchReport r = run("MEIBO,3,1,1");
+    ASSERT_EQ(snaps.size(), 3);
+    EXPECT_TRUE(snaps[0].endEnabled[0]);
+    EXPECT_EQ(snaps[0].endText[0], u("賞味期限"));
+    EXPECT_TRUE(snaps[0].endEnabled[1]);
+    EXPECT_EQ(snaps[0].endText[1], u("左の端書き"));
+    EXPECT_EQ(snaps[0].copies, "2");
+    EXPECT_TRUE(snaps[0].mizuhiki);
+    // Exactly as before the batch: switched off, its old text.
+    EXPECT_FALSE(snaps[1].endEnabled[0]);
+    EXPECT_EQ(snaps[1].endText[0], u("元の端書き"));
+    EXPECT_EQ(snaps[1].copies, "1");
+    EXPECT_EQ(snaps[2].endText[1], u("右も左も"));
+    EXPECT_EQ(r.exitStatus(), 0);
+    // The sheets went to the printer: one job (file) each.
+    for (int i = 0; i < 3; ++i) EXPECT_GT(QFileInfo(pdfPath(i)).size(), 1000) << i;
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(IntakeTest, InkFieldOtherThanOneDigitChangesNothing)
+{
+    writeBatch({u("03,,1,,御祝,,,,山田,,,,, "), u("03,,1,,御祝,,,,山田,,,, 1, "), u("03,,1,,御祝,,,,山田,,,,１, "),
+                u("03,,1,,御祝,,,,山田,,,,3, ")});
+    model.inks[2].colour = 0x00123456;
+    run("MEIBO,3,0,1");
+    ASSERT_EQ(snaps.size(), 4);
+    EXPECT_EQ(snaps[1].colours, snaps[0].colours);
+    EXPECT_EQ(snaps[2].colours, snaps[0].colours);
+    for (Colour c : snaps[3].colours) EXPECT_EQ(c, 0x00123456u);
+}
+
+TEST_F(IntakeTest, RecordsThatCannotBeAppliedWholeAreSkippedAndNamedAtTheEnd)
+{
+    writeBatch({u("00,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "), u("25,,1,,御祝,,,,三郎,,,,, "),
+                u("03,,1,,40:御祝,,,,四郎,,,,, "), u("03,,1,,御祝,,,,五郎,,,,, ")});
+    const BatchReport r = run("MEIBO,3,0,1");
+    ASSERT_EQ(r.records.size(), 5);
+    EXPECT_EQ(r.records[0].outcome, RecordOutcome::Skipped);
+    EXPECT_EQ(r.records[1].outcome, RecordOutcome::Printed);
+    EXPECT_EQ(r.records[2].outcome, RecordOutcome::Skipped);
+    EXPECT_EQ(r.records[3].outcome, RecordOutcome::Skipped);
+    EXPECT_EQ(r.records[4].outcome, RecordOutcome::Printed);
+    // Only the two good ones reached the sheet.
+    ASSERT_EQ(snaps.size(), 5);
+    EXPECT_EQ(snaps[1].texts[5], u("二郎"));
+    EXPECT_EQ(snaps[3].texts[5], u("二郎")); // a skipped record leaves the sheet alone
+    EXPECT_EQ(r.exitStatus(), 1);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    const QString text = prompts.shown()[0].text;
+    EXPECT_EQ(prompts.shown()[0].caption, window->windowTitle());
+    EXPECT_TRUE(text.contains(u("1行目"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u("3行目")));
+    EXPECT_TRUE(text.contains(u("4行目")));
+    EXPECT_FALSE(text.contains(u("2行目")));
+    EXPECT_FALSE(text.contains(u("5行目")));
+    EXPECT_TRUE(text.contains(u("「25」")));
+    EXPECT_TRUE(text.contains(u("表書き番号 40")));
+}
+
+TEST_F(IntakeTest, WithoutAutomaticEveryRecordOpensThePrintDialog)
+{
+    writeBatch({u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "), u("03,,1,,御祝,,,,三郎,,,,, ")});
+    QStringList asked;
+    int call = 0;
+    options.hooks.runPrintCommand = [&] {
+        asked << model.sheet.frame(FrameSlot::Name).text;
+        return ++call == 2 ? DialogOutcome::Cancelled : DialogOutcome::Printed;
+    };
+    const BatchReport r = run("MEIBO,3,0,0");
+    EXPECT_EQ(asked, (QStringList{u("一郎"), u("二郎"), u("三郎")}));
+    ASSERT_EQ(r.records.size(), 3);
+    EXPECT_EQ(r.records[1].outcome, RecordOutcome::Cancelled);
+    EXPECT_EQ(r.records[2].outcome, RecordOutcome::Printed);
+    EXPECT_EQ(r.exitStatus(), 0);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pdfPath(0))); // nothing went to the printer directly
+}
+
+TEST_F(IntakeTest, WithoutAutomaticAndNoPrintDialogTheBatchSaysSoAndPrintsNothing)
+{
+    writeBatch({u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, ")});
+    const BatchReport r = run("MEIBO,3,0,0");
+    EXPECT_EQ(r.exitStatus(), 1);
+    EXPECT_EQ(r.count(RecordOutcome::NotReached), 2);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u("自動")));
+    EXPECT_TRUE(snaps.isEmpty());
+}
+
+TEST_F(IntakeTest, PaperComesFromTheCommandLine)
+{
+    writeBatch({u("01,,1,,御祝,,,,一郎,,,,, ")});
+    run("MEIBO,5,1,1");
+    EXPECT_EQ(model.sheet.paperIndex, 4);
+    ASSERT_EQ(snaps.size(), 1);
+    EXPECT_TRUE(snaps[0].mizuhiki);
+
+    prompts.clear();
+    const BatchReport bad = run("MEIBO,25,0,1");
+    EXPECT_EQ(bad.exitStatus(), 1);
+    EXPECT_TRUE(bad.records.isEmpty());
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u("「25」")));
+}
+
+TEST_F(IntakeTest, BatchFolderAndFileAreFoundWhateverTheirCase)
+{
+    writeBatch({u("03,,1,,御祝,,,,一郎,,,,, ")}, QStringLiteral("meibo"));
+    const BatchReport r = run("MEIBO,3,0,1");
+    EXPECT_EQ(r.count(RecordOutcome::Printed), 1);
+    EXPECT_TRUE(r.batchFile.endsWith("/meibo/meibo.csv"));
+}
+
+TEST_F(IntakeTest, MissingBatchFileIsReportedAndNothingIsCreated)
+{
+    const BatchReport r = run("MEIBO,3,0,1");
+    EXPECT_FALSE(r.fileOpened);
+    EXPECT_EQ(r.exitStatus(), 1);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.shown()[0].text.contains("meibo.csv"));
+    EXPECT_FALSE(QDir(window->paths().dataFolder).exists("MEIBO"));
+}
+
+TEST_F(IntakeTest, StopInTheProgressWindowEndsAfterTheCurrentSheet)
+{
+    writeBatch({u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "), u("03,,1,,御祝,,,,三郎,,,,, "),
+                u("03,,1,,御祝,,,,四郎,,,,, ")});
+    options.showProgress = true;
+    QStringList seen;
+    options.afterRecord = [&](int i) {
+        auto *w = qobject_cast<BatchProgressWindow *>(
+            [] {
+                for (QWidget *t : QApplication::topLevelWidgets())
+                    if (t->objectName() == "FormBatchProgress" && t->isVisible()) return t;
+                return static_cast<QWidget *>(nullptr);
+            }());
+        ASSERT_NE(w, nullptr);
+        seen << w->countLabel()->text() + "|" + w->nameLabel()->text();
+        // Shown without activation and refusing the focus (the offscreen platform itself
+        // activates every window it shows, so the flags are what can be checked here).
+        EXPECT_TRUE(w->testAttribute(Qt::WA_ShowWithoutActivating));
+        EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_EQ(w->stopButton()->focusPolicy(), Qt::NoFocus);
+        if (i == 1) w->stopButton()->click();
+    };
+    const BatchReport r = run("MEIBO,3,0,1");
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], u("1 / 4 件目を印刷しています|一郎"));
+    EXPECT_EQ(seen[1], u("2 / 4 件目を印刷しています|二郎"));
+    EXPECT_TRUE(r.stopped);
+    EXPECT_EQ(r.count(RecordOutcome::Printed), 2);
+    EXPECT_EQ(r.count(RecordOutcome::NotReached), 2);
+    EXPECT_FALSE(QFileInfo::exists(pdfPath(2)));
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u("3行目、4行目")));
+    // The batch file is left as it was: nothing is lost.
+    EXPECT_EQ(readRecordFile(findBatchFile(window->paths().dataFolder)).records.size(), 4);
+}
+
+TEST_F(IntakeTest, ImportTakesTheFirstRecordAsTheUserWouldTypeIt)
+{
+    const QString path = writeCsv("list.csv", encodeCp932(u("05,,3,上段,01:御祝,,,,山田") + kBs + u("太郎,,賞味期限,,2, \r\n"
+                                                             "06,,9,,寿,,,,次の人,,,,, \r\n")));
+    window->dispatchDroppedFiles({path}, QPointF(10, 10));
+    EXPECT_EQ(model.sheet.paperIndex, 4);
+    EXPECT_EQ(model.print.copies, "3");
+    EXPECT_EQ(model.sheet.frame(FrameSlot::UpperRight).text, u("上段"));
+    EXPECT_EQ(model.sheet.frame(FrameSlot::Omotegaki).text, u("御祝"));
+    EXPECT_EQ(model.sheet.omotegakiIndex, 0);
+    EXPECT_EQ(model.sheet.frame(FrameSlot::Name).text, u("山田\r\n太郎"));
+    EXPECT_EQ(window->nameBox()->toPlainText(), u("山田\n太郎"));
+    EXPECT_EQ(window->inscriptionEdit()->text(), u("御祝"));
+    EXPECT_TRUE(model.endTexts[0].enabled);
+    EXPECT_EQ(model.endTexts[0].text, u("賞味期限"));
+    for (const TextFrame &f : model.sheet.frames) EXPECT_EQ(f.colour, model.inks[1].colour);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+TEST_F(IntakeTest, ImportedInscriptionOfTwoLinesShowsATab)
+{
+    const QString path = writeCsv("two.csv", u("03,,1,,御祝") .toUtf8() + kBs.toUtf8() + u("内祝,,,,山田,,,,, ").toUtf8());
+    importRecordFile(*window, path);
+    EXPECT_EQ(window->inscriptionEdit()->text(), u("御祝\t内祝"));
+    EXPECT_EQ(model.sheet.frame(FrameSlot::Omotegaki).text, u("御祝\t内祝"));
+}
+
+TEST_F(IntakeTest, ImportThatCannotBeAppliedWholeChangesNothing)
+{
+    const Snapshot before = snapshot();
+    const int paper = model.sheet.paperIndex;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        const char *says;
+    } cases[] = {
+        {"p0.csv", encodeCp932(u("00,,1,,寿,,,,山田,,,,, ")), "用紙番号"},
+        {"p25.csv", encodeCp932(u("25,,1,,寿,,,,山田,,,,, ")), "用紙番号"},
+        {"i40.csv", encodeCp932(u("03,,1,,40:寿,,,,山田,,,,, ")), "表書き番号 40"},
+        {"empty.csv", QByteArray("\r\n\r\n"), "データがありません"},
+    };
+    for (const auto &c : cases) {
+        prompts.clear();
+        const ImportResult r = importRecordFile(*window, writeCsv(c.name, c.bytes));
+        EXPECT_FALSE(r.imported) << c.name;
+        ASSERT_EQ(prompts.shown().size(), 1) << c.name;
+        EXPECT_TRUE(prompts.shown()[0].text.contains(u(c.says))) << c.name << prompts.shown()[0].text.toStdString();
+        EXPECT_EQ(model.sheet.paperIndex, paper);
+        EXPECT_EQ(snapshot().texts, before.texts) << c.name;
+    }
+    prompts.clear();
+    EXPECT_FALSE(importRecordFile(*window, home.path() + "/none.csv").imported);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u("開けません")));
+}
+
+TEST_F(IntakeTest, Utf8ExportOfASpreadsheetImportsLikeCodePage932)
+{
+    const QString line = u("04,,2,,寿,,,,髙橋 ｶﾂﾞﾐ,,,,, ");
+    importRecordFile(*window, writeCsv("bom.csv", QByteArray("\xEF\xBB\xBF") + line.toUtf8()));
+    const Snapshot utf8 = snapshot();
+    importRecordFile(*window, writeCsv("sjis.csv", encodeCp932(line)));
+    const Snapshot sjis = snapshot();
+    EXPECT_EQ(utf8.texts, sjis.texts);
+    EXPECT_EQ(utf8.texts[5], u("髙橋 ｶﾂﾞﾐ"));
+    EXPECT_EQ(model.sheet.paperIndex, 3);
+}
+
+TEST_F(IntakeTest, HandOffFileOfMeiboIsRemovedOnceRead)
+{
+    const QString handOff = window->paths().settingsFolder + "/TOOZN.csv";
+    ASSERT_TRUE(writeTextLines(handOff, {u("03,,1,,御祝,,,,山田,,,,, ")}).written);
+    const QString other = writeCsv("TOOZN.csv", encodeCp932(u("03,,1,,御祝,,,,鈴木,,,,, ")));
+    EXPECT_TRUE(importRecordFile(*window, handOff).imported);
+    EXPECT_FALSE(QFileInfo::exists(handOff));
+    EXPECT_EQ(model.sheet.frame(FrameSlot::Name).text, u("山田"));
+    // A file of that name elsewhere is the user's own and stays.
+    EXPECT_TRUE(importRecordFile(*window, other).imported);
+    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+} // namespace
+
+namespace {
+
+// Start-up with the intake wired as the program wires it.
+class StartupIntakeTest : public IntakeTest {
+protected:
+    StartupResult start(const QStringList &arguments)
+    {
+        StartupInputs in;
+        in.programFolder = home.path() + "/prog";
+        QDir().mkpath(in.programFolder);
+        in.driveRoot = home.path();
+        in.appDataFolder = home.configHome();
+        in.desktopFolder = home.desktop();
+        in.arguments = arguments;
+        in.view = window.get();
+        in.hooks.importCsv = [this](const QString &p) { importRecordFile(*window, p); };
+        in.hooks.runBatchHandOff = [this](const QString &c) { batch = runBatchHandOff(*window, c, options); };
+        return runStartup(model, in);
+    }
+    BatchReport batch;
+};
+
+TEST_F(StartupIntakeTest, CsvCommandLineIsImportedAndMeiboCommandLinePrints)
+{
+    const QString path = writeCsv(u("名簿 一月.csv"), encodeCp932(u("04,,2,,寿,,,,起動時の人,,,,, ")));
+    // Spaces split the path into several arguments; double quotes around it are removed.
+    StartupResult r = start(QStringList{"\"" + path.section(' ', 0, 0), path.section(' ', 1) + "\""});
+    EXPECT_FALSE(r.endProgram);
+    EXPECT_EQ(model.sheet.frame(FrameSlot::Name).text, u("起動時の人"));
+    EXPECT_EQ(model.sheet.paperIndex, 3);
+    EXPECT_EQ(model.print.copies, "2");
+
+    // Upper case ".CSV" is no list to import.
+    const QString upper = writeCsv("UPPER.CSV", encodeCp932(u("05,,1,,寿,,,,大文字,,,,, ")));
+    start({upper});
+    EXPECT_NE(model.sheet.frame(FrameSlot::Name).text, u("大文字"));
+
+    writeBatch({u("03,,1,,御祝,,,,一括の人,,,,, ")});
+    r = start({"MEIBO,3,0,1"});
+    EXPECT_TRUE(r.endProgram);
+    EXPECT_EQ(batch.count(RecordOutcome::Printed), 1);
+    EXPECT_GT(QFileInfo(pdfPath(0)).size(), 1000);
+}
+
+} // namespace
