@@ -1,6 +1,7 @@
 // The end-text, colour and wrapping-picture windows, driven as a user would.
 #include "editor_fixture.h"
 
+#include "editor/basic_settings_dialog.h"
 #include "editor/colour_dialog.h"
 #include "editor/end_text_dialog.h"
 #include "editor/wrapping_dialog.h"
@@ -300,6 +301,41 @@ TEST_F(EndTextWindowTest, NothingShownOnATanzaku)
     window->choosePaper(tanzaku);
     EXPECT_FALSE(endBox(0).visible);
     EXPECT_TRUE(model.endTexts[0].enabled);
+}
+
+// The basic settings reach all three windows: the end texts, the wrapping pictures and,
+// through the ink buttons, the colour dialog.
+TEST_F(EndTextWindowTest, BasicSettingsOpenTheWindows)
+{
+    bool ran = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        auto *basic = window->findChild<BasicSettingsDialog *>();
+        ASSERT_NE(basic, nullptr);
+        basic->endTextButton()->click();
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_TRUE(dialog()->isVisible());
+        dialog()->close();
+
+        basic->wrappingButton()->click();
+        auto *wrapping = window->findChild<WrappingPictureDialog *>();
+        ASSERT_NE(wrapping, nullptr);
+        EXPECT_TRUE(wrapping->isVisible());
+        wrapping->close();
+
+        whenColourDialogShows([](ColourDialog *c) {
+            // Preset to the free ink, red.
+            EXPECT_EQ(c->box(0)->text(), "255");
+            EXPECT_EQ(c->box(1)->text(), "0");
+            click(c->palette(), swatchCentre(4, 6));
+            c->okButton()->click();
+        });
+        basic->inkButton(2)->click();
+        EXPECT_EQ(model.inks[2].colour, 0x00FF00u);
+        basic->close();
+        ran = true;
+    });
+    window->command(Command::BasicSettings)->trigger();
+    EXPECT_TRUE(ran);
 }
 
 // The end texts are settings: they are written when the window closes and come back at
