@@ -255,6 +255,11 @@ TEST_F(EndTextWindowTest, OverlongTextRunsFortyPercentOfTheHeight)
     const Preview &pv = window->sheetView().preview();
     ASSERT_EQ(pv.H, 210);
     EXPECT_NEAR(endBox(0).height, 0.4 * 210 * pv.f, 0.5);
+    // An absurd size typed by mistake is shrunk the same way.
+    replaceText(d->sizeBox(0)->lineEdit(), "99999999");
+    EXPECT_EQ(model.endTexts[0].sizePt, "99999999");
+    ASSERT_TRUE(endBox(0).visible);
+    EXPECT_NEAR(endBox(0).height, 0.4 * 210 * pv.f, 0.5);
 }
 
 TEST_F(EndTextWindowTest, ColourButtonTakesTheChosenColourOnly)
