@@ -3,12 +3,17 @@
 #include "batch/intake.h"
 #include "documents/document_files.h"
 #include "documents/file_window.h"
+#include "editor/input_helpers.h"
 #include "editor/main_window.h"
+#include "editor/picture_menu.h"
 #include "platform/prompts.h"
+#include "printing/log_settings_dialog.h"
+#include "printing/print_command.h"
 #include "sheet/model.h"
 #include "sheet/startup.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -22,6 +27,7 @@ int main(int argc, char **argv)
     Model model = defaultModel();
     MainWindow window(model);
     qtPrompts().setParent(&window);
+    new PictureMenu(window); // owned by the window
 
     StartupInputs in = StartupInputs::fromEnvironment(app.arguments().mid(1));
     in.view = &window;
@@ -41,13 +47,37 @@ int main(int argc, char **argv)
     // A start with a command line lays the end texts out at once (a batch never shows the
     // main window, and its sheets carry end texts).
     if (!in.arguments.isEmpty()) window.sheetView().preview().windowShown = true;
+    // The print dialog lives for the whole run, prepared once the folders are known.
+    FormPrt printDialog(model, window.sheetView().preview(), window.sheetView().layoutEnv(), &window);
+    auto preparedPrintDialog = [&window, &printDialog]() -> FormPrt & {
+        if (!printDialog.isPrepared()) {
+            printDialog.setPaths(window.paths());
+            printDialog.prepare();
+        }
+        return printDialog;
+    };
+    auto printCommand = [&window, preparedPrintDialog] {
+        PrintCommandHooks print;
+        print.notTopmost = [&window] { window.fNOTOPMOST(); };
+        print.paperName = [&window] { return window.paperCombo()->currentText(); };
+        return runPrintCommand(preparedPrintDialog(), print);
+    };
     int batchStatus = 0;
-    in.hooks.runBatchHandOff = [&window, &batchStatus](const QString &commandLine) {
+    in.hooks.runBatchHandOff = [&window, &batchStatus, preparedPrintDialog, printCommand](const QString &commandLine) {
         BatchOptions options;
         // Without a display nobody could dismiss a message: standard error reports alone.
         options.tellUser = QGuiApplication::platformName() != QStringLiteral("offscreen");
-        // The print dialog's profile and print command join here once the dialog exists;
-        // until then a batch without "自動" says so instead of printing.
+        options.hooks.applyProfile = [preparedPrintDialog] {
+            FormPrt &dialog = preparedPrintDialog();
+            dialog.setBatchMode(true); // the batch's own mizuhiki choice stays
+            dialog.applyProfile(ProfileSource::Current);
+        };
+        options.hooks.runPrintCommand = [printCommand] {
+            const PrintCommandReport r = printCommand();
+            if (r.outcome == PrintOutcome::Print) return DialogOutcome::Printed;
+            if (r.outcome == PrintOutcome::ImageFile && r.exported == ExportResult::Written) return DialogOutcome::Exported;
+            return DialogOutcome::Cancelled;
+        };
         batchStatus = runBatchHandOff(window, commandLine, options).exitStatus();
     };
 
@@ -57,8 +87,16 @@ int main(int argc, char **argv)
     files.setDataFolder(started.paths.dataFolder);
     window.provideCommand(Command::OpenDocument, [&files] { files.run(FileWindow::Role::Open); });
     window.provideCommand(Command::SaveDocument, [&files] { files.run(FileWindow::Role::Save); });
+    provideInputHelpers(window);
     // A batch hand-off has printed its records; the program ends without writing settings.
     if (started.endProgram) return batchStatus;
+
+    preparedPrintDialog();
+    window.provideCommand(Command::Print, [printCommand] { printCommand(); });
+    window.hooks().printLogSettings = [&window] {
+        FormLogPng settings(window.paths().settingsFolder, &window);
+        settings.exec();
+    };
 
     window.show();
     return app.exec();

@@ -379,12 +379,14 @@ void MainWindow::wireCommands()
         showSheet();
     });
     commands_->setFrame(Command::PaperRegistry, [this](const Work &work) {
-        // A paper whose size text changed loses its printer profile.
+        // A paper whose size text changed loses its printer profiles, the start-up one too.
         const auto before = model_.paperTable;
         work();
         for (int row = 0; row < kPaperRows; ++row) {
             PaperSize &p = model_.paperTable[row];
-            if (p.heightMm != before[row].heightMm || p.widthMm != before[row].widthMm) p.printerProfile.clear();
+            if (p.heightMm == before[row].heightMm && p.widthMm == before[row].widthMm) continue;
+            p.printerProfile.clear();
+            model_.startupProfiles[row].clear();
         }
         refillPaperList();
         choosePaper(model_.sheet.paperIndex);

@@ -43,6 +43,7 @@ struct MainWindowHooks {
     std::function<void(const QString &path, const QPointF &paperUnits)> pastePicture;
     std::function<bool(const QUrl &url)> openUrl; // the system's document opener
     std::function<bool(const QString &program)> startProgram; // the private-character editor
+    std::function<void()> printLogSettings;                   // the print-log settings window
 };
 
 class MainWindow : public QWidget, public StartupView {
@@ -92,6 +93,8 @@ public:
     void showSheet();
     // Re-runs the window layout.
     void relayout();
+    // Shows the "画像調整" item exactly while the pasted picture is shown.
+    void updatePictureItem();
     // Takes the always-on-top state away before a window is opened.
     void fNOTOPMOST();
     bool isTopmostNow() const { return topmostNow_; }
@@ -157,7 +160,6 @@ private:
     void refillPaperList();
     void refillInscriptionList();
     void afterFramesChanged();
-    void updatePictureItem();
     void setTopmost(bool on);
     bool keepsPlacement() const { return lastPaperFromPicker_ && paperModifiers_ == 2; }
     double dpiScale() const;

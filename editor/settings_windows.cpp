@@ -51,6 +51,7 @@ void MainWindow::wireSettingsWindows()
         d->links().chooseColour = [this](Colour current) { return chooseColour(current, this); };
         d->links().endTexts = hooks_.endTextDialog ? std::function<void()>([this] { hooks_.endTextDialog(0); })
                                                    : std::function<void()>();
+        d->links().printLog = hooks_.printLogSettings;
         d->exec();
     });
 }

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Starts the print service when it is not running and adds the PDF queue the end-to-end
-# printing tests print on. Idempotent: a second run only checks.
+# Starts the print service when it is not running and adds the PDF queues the end-to-end
+# printing tests print on: the sheet queue, and a second one that stands for a separate
+# log printer. Idempotent: a second run only checks.
 #
-# The queue writes its PDF files into a fixed folder of its own (not the user's home), set
-# in the queue's own cups-pdf configuration file. Prints that folder on its last line.
+# Each queue writes its PDF files into a fixed folder of its own (not the user's home), set
+# in the queue's own cups-pdf configuration file. Prints the sheet queue's folder on its
+# last line.
 set -euo pipefail
 
 QUEUE="${OZN_E2E_QUEUE:-ozn-e2e-pdf}"
 OUT="${OZN_E2E_OUT:-/var/spool/cups-pdf-ozn}"
-CONF="/etc/cups/cups-pdf-${QUEUE}.conf"
+LOG_QUEUE="${OZN_E2E_LOG_QUEUE:-ozn-e2e-log}"
+LOG_OUT="${OZN_E2E_LOG_OUT:-/var/spool/cups-pdf-ozn-log}"
 PPD=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 
 SUDO=""
@@ -46,23 +49,29 @@ if ! running; then
   fi
 fi
 
-# The queue's own cups-pdf settings: a fixed output folder, files named by the job title.
-want_conf="Out ${OUT}
-AnonDirName ${OUT}
+# A queue with its own cups-pdf settings: a fixed output folder, files named by the job title.
+add_queue() {
+  local queue="$1" out="$2"
+  local conf="/etc/cups/cups-pdf-${queue}.conf"
+  local want_conf="Out ${out}
+AnonDirName ${out}
 Label 0
 UserUMask 0022
 Grp lpadmin
 DecodeHexStrings 1"
-if [ ! -f "$CONF" ] || [ "$(cat "$CONF")" != "$want_conf" ]; then
-  printf '%s\n' "$want_conf" | $SUDO tee "$CONF" >/dev/null
-fi
-$SUDO mkdir -p "$OUT"
-$SUDO chmod 1777 "$OUT"
+  if [ ! -f "$conf" ] || [ "$(cat "$conf")" != "$want_conf" ]; then
+    printf '%s\n' "$want_conf" | $SUDO tee "$conf" >/dev/null
+  fi
+  $SUDO mkdir -p "$out"
+  $SUDO chmod 1777 "$out"
+  if ! lpstat -p "$queue" >/dev/null 2>&1; then
+    $SUDO lpadmin -p "$queue" -E -v "cups-pdf:/${queue}" -P "$PPD"
+  fi
+  $SUDO cupsenable "$queue" 2>/dev/null || true
+  $SUDO cupsaccept "$queue" 2>/dev/null || true
+}
 
-if ! lpstat -p "$QUEUE" >/dev/null 2>&1; then
-  $SUDO lpadmin -p "$QUEUE" -E -v "cups-pdf:/${QUEUE}" -P "$PPD"
-fi
-$SUDO cupsenable "$QUEUE" 2>/dev/null || true
-$SUDO cupsaccept "$QUEUE" 2>/dev/null || true
+add_queue "$QUEUE" "$OUT"
+add_queue "$LOG_QUEUE" "$LOG_OUT"
 
 echo "$OUT"

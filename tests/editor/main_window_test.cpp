@@ -469,6 +469,7 @@ namespace {
 TEST_F(EditorWindowTest, PaperRegistryDropsProfilesOfResizedPapers)
 {
     for (PaperSize &p : model.paperTable) p.printerProfile = QStringLiteral("profile");
+    for (QString &s : model.startupProfiles) s = QStringLiteral("start-up profile");
     window->provideCommand(Command::PaperRegistry, [this] {
         model.paperTable[2].widthMm = QStringLiteral("300");
         model.paperTable[5].heightMm = QStringLiteral("250");
@@ -476,8 +477,10 @@ TEST_F(EditorWindowTest, PaperRegistryDropsProfilesOfResizedPapers)
         model.paperTable[7].baseFontPt = QStringLiteral("60");
     });
     window->settingsMenu()->actions()[0]->trigger();
-    for (int row = 0; row < kPaperRows; ++row)
+    for (int row = 0; row < kPaperRows; ++row) {
         EXPECT_EQ(model.paperTable[row].printerProfile.isEmpty(), row == 2 || row == 5) << row;
+        EXPECT_EQ(model.startupProfiles[row].isEmpty(), row == 2 || row == 5) << row;
+    }
     // The list is refilled and the paper in use applied again.
     EXPECT_EQ(window->paperCombo()->itemText(7), QStringLiteral("美濃"));
     EXPECT_EQ(window->sheetView().preview().W, 300);

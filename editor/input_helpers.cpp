@@ -1,0 +1,70 @@
+#include "editor/input_helpers.h"
+
+#include "editor/main_window.h"
+#include "editor/name_search.h"
+#include "editor/private_characters.h"
+#include "editor/variant_search.h"
+#include "platform/prompts.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+
+namespace ozn {
+
+namespace {
+
+void missingTable(MainWindow &window, const QString &file)
+{
+    prompts().message(window.windowTitle(),
+                      QStringLiteral("%1 が見つかりません。プログラムのフォルダーを確認してください。").arg(file),
+                      PromptIcon::Warning);
+}
+
+} // namespace
+
+void provideInputHelpers(MainWindow &window)
+{
+    const auto tablePath = [&window](const QString &file) {
+        return QDir(window.paths().programFolder).filePath(file);
+    };
+
+    // A new helper each time, reading the table again.
+    window.provideCommand(Command::NameSearch, [&window, tablePath] {
+        bool opened = false;
+        NameTable table = loadNameTable(tablePath(kNameTableFile), &opened);
+        if (!opened) {
+            missingTable(window, kNameTableFile);
+            return;
+        }
+        FormNAMESEARCH helper(std::move(table), window.nameBox(), &window);
+        helper.exec();
+    });
+
+    // One converter for the whole run; its table is read the first time it is needed.
+    window.provideCommand(Command::VariantSearch, [&window, tablePath] {
+        auto *converter = window.findChild<FormIJITAISEARCH *>(QStringLiteral("FormIJITAISEARCH"));
+        if (!converter) {
+            bool opened = false;
+            VariantTable table = loadVariantTable(tablePath(kVariantTableFile), &opened);
+            if (!opened) {
+                missingTable(window, kVariantTableFile);
+                window.setVariantsFound(false);
+                return;
+            }
+            converter = new FormIJITAISEARCH(std::move(table), &window);
+        }
+        QPlainTextEdit *box = window.nameBox();
+        const QString before = box->toPlainText();
+        if (converter->begin(before)) converter->exec();
+        if (converter->text() != before) box->setPlainText(converter->text());
+        window.setVariantsFound(converter->resultFlag() != 0);
+    });
+
+    window.provideCommand(Command::PrivateCharacters, [&window] {
+        window.fNOTOPMOST();
+        FormGaiji list(window.model().sheet.frame(FrameSlot::Name).faceName, window.nameBox(), &window);
+        list.exec();
+    });
+}
+
+} // namespace ozn
