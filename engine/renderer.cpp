@@ -92,7 +92,7 @@ StripLayout stripLayout(const PrintOptions &o, int W)
 
 // ---- The pasted picture through the rotation tool ----
 
-QImage turnedByTool(const QImage &picture, const EngineResources &res)
+QImage turnedByTool(const QImage &picture, const EngineResources &res, TurnDirection direction)
 {
     if (picture.isNull() || res.settingsFolder.isEmpty()) return QImage();
     const QString input = joinPath(res.settingsFolder, kTurnInput);
@@ -100,7 +100,8 @@ QImage turnedByTool(const QImage &picture, const EngineResources &res)
     QFile::remove(output); // a result left from an interrupted run is not ours
     QImage result;
     if (picture.save(input, "BMP") &&
-        startProgram(joinPath(res.programFolder, kTurnProgram), {QStringLiteral("1,") + input}, true)) {
+        startProgram(joinPath(res.programFolder, kTurnProgram),
+                     {direction == TurnDirection::Clockwise ? input : QStringLiteral("1,") + input}, true)) {
         // The tool writes its file in one go; a file that does not read yet, or reads at the
         // wrong size, is still being written.
         QDeadlineTimer deadline(res.turnTimeLimitMs);

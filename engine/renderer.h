@@ -126,8 +126,11 @@ QRectF previewBoxIn(const QSizeF &frame, const QSize &raster);
 // transfer does), turned by 180 degrees unless preview180 is on.
 QImage previewPicture(const QImage &raster, const QSize &box, bool preview180);
 
-// The pasted picture turned a quarter turn counter-clockwise by the rotation tool; a null
-// image when the tool does not answer within the time limit.
-QImage turnedByTool(const QImage &picture, const EngineResources &res);
+// A picture turned a quarter turn by the rotation tool: counter-clockwise for the printed
+// page, clockwise for the preview copies. A null image when the tool does not answer within
+// the time limit.
+enum class TurnDirection { CounterClockwise, Clockwise };
+QImage turnedByTool(const QImage &picture, const EngineResources &res,
+                    TurnDirection direction = TurnDirection::CounterClockwise);
 
 } // namespace ozn
