@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace ozn {
 namespace {
@@ -79,28 +80,65 @@ void setInk(MainWindow &w, int slot)
     w.preview()->update();
 }
 
-// Renders the current sheet onto the program's printer as one job.
-bool printSheet(MainWindow &w, EngineResources &res, const QString &docName, int index, const BatchOptions &o,
-                QString *problem)
+// The print job an automatic batch is drawing into. Consecutive records whose printer
+// set-up shares a job go on as its next pages: one job prints the pictures once, where a
+// job per record sends (and encodes) every picture again.
+struct BatchJob {
+    std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<PrinterPage> page;
+    SheetJob job;
+    int number = 0;     // counted from 0 within the batch
+    QList<int> records; // the report's records drawn into it
+};
+
+bool printerFailed(const QPrinter &p)
+{
+    return p.printerState() == QPrinter::Error || p.printerState() == QPrinter::Aborted;
+}
+
+QString refusedBy(const QPrinter &p)
+{
+    return QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした").arg(p.printerName());
+}
+
+// Opens a job on the program's printer, set up from the current sheet.
+std::unique_ptr<BatchJob> openJob(MainWindow &w, const QString &docName, int index, const BatchOptions &o,
+                                  QString *problem)
 {
     const QString name = programPrinter();
     const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
-    std::unique_ptr<QPrinter> printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
-                                                      : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    printer->setDocName(docName);
-    if (o.preparePrinter) o.preparePrinter(*printer, index);
-    if (printer->outputFormat() == QPrinter::NativeFormat && info.isNull()) {
+    auto job = std::make_unique<BatchJob>();
+    job->printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                 : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    job->printer->setDocName(docName);
+    if (o.preparePrinter) o.preparePrinter(*job->printer, index);
+    if (job->printer->outputFormat() == QPrinter::NativeFormat && info.isNull()) {
         *problem = kNoPrinterMessage;
-        return false;
+        return nullptr;
     }
-    SheetView &view = w.sheetView();
-    PrinterPage page(*printer);
-    renderSheet(page, w.model(), view.preview(), res, view.layoutEnv());
-    if (printer->printerState() == QPrinter::Error || printer->printerState() == QPrinter::Aborted) {
-        *problem = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした").arg(printer->printerName());
-        return false;
+    job->page = std::make_unique<PrinterPage>(*job->printer);
+    job->job = beginSheetJob(*job->page, w.model(), w.sheetView().preview());
+    return job;
+}
+
+// Ends the job so that its pages go out. When the printer refuses it after all, the
+// records drawn into it did not print after all either.
+void closeJob(std::unique_ptr<BatchJob> &job, BatchReport &report)
+{
+    if (!job) return;
+    endSheetJob(job->job);
+    if (printerFailed(*job->printer)) {
+        const QString why = refusedBy(*job->printer);
+        for (int r : std::as_const(job->records)) {
+            BatchRecordReport &rec = report.records[r];
+            if (rec.outcome != RecordOutcome::Printed) continue;
+            rec.outcome = RecordOutcome::Failed;
+            rec.reason = why;
+            logLine(QStringLiteral("（%1行目）%2: %3（%4）").arg(rec.lineNumber).arg(rec.name, outcomeText(rec.outcome), why));
+        }
     }
-    return true;
+    job->page.reset();
+    job.reset();
 }
 
 } // namespace
@@ -327,6 +365,8 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         tell(report.problem, PromptIcon::Warning);
         return report;
     }
+    std::unique_ptr<BatchJob> job;
+    int jobsOpened = 0;
     for (int i = 0; i < total; ++i) {
         const RecordLine &line = file.records[i];
         BatchRecordReport rec;
@@ -351,14 +391,31 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
             m.print.printMizuhiki = mizuhiki;
             rec.name = oneLineName(m);
             if (automatic) {
-                const QString doc = QStringLiteral("%1 %2-%3 %4").arg(mainWindowTitle()).arg(i + 1).arg(total).arg(rec.name);
+                const JobSetUp setUp = jobSetUpOf(m.print, w.sheetView().preview());
+                if (job && !job->job.setUp.sharesJobWith(setUp)) closeJob(job, report);
                 QString problem;
-                if (printSheet(w, res, doc, i, options, &problem)) {
+                if (!job) {
+                    const QString doc =
+                        QStringLiteral("%1 %2-%3 %4").arg(mainWindowTitle()).arg(i + 1).arg(total).arg(rec.name);
+                    job = openJob(w, doc, i, options, &problem);
+                    if (job) job->number = jobsOpened++;
+                }
+                if (job) {
+                    SheetView &view = w.sheetView();
+                    drawSheetPages(job->job, m, view.preview(), res, view.layoutEnv());
+                    if (printerFailed(*job->printer)) problem = refusedBy(*job->printer);
+                }
+                if (problem.isEmpty()) {
                     rec.outcome = RecordOutcome::Printed;
+                    rec.job = job->number;
+                    job->records.append(static_cast<int>(report.records.size()));
                 } else {
                     rec.outcome = RecordOutcome::Failed;
                     rec.reason = problem;
                 }
+                // A record whose copies the printer makes goes out on its own, at once. A job
+                // that failed is given up; the next record tries a new one.
+                if (job && (!problem.isEmpty() || !setUp.sharesJobWith(setUp))) closeJob(job, report);
             } else {
                 switch (options.hooks.runPrintCommand()) {
                 case DialogOutcome::Printed: rec.outcome = RecordOutcome::Printed; break;
@@ -377,6 +434,8 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         if (options.afterRecord) options.afterRecord(i);
         if (progress) QApplication::processEvents();
     }
+    // Stopped or done: the pages drawn so far go out.
+    closeJob(job, report);
     if (progress) progress->finish();
     restoreEndTexts(m, before);
 

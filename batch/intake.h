@@ -64,6 +64,7 @@ struct BatchRecordReport {
     QString name;   // the name frame's text, one line
     RecordOutcome outcome = RecordOutcome::NotReached;
     QString reason; // why it was skipped or failed
+    int job = -1;   // the print job its sheet went into, counted from 0; -1: none
 };
 
 struct BatchOptions {
@@ -73,8 +74,8 @@ struct BatchOptions {
     bool tellUser = true;
     // The small window that shows the progress and offers "中止".
     bool showProgress = true;
-    // Called with each printer before a sheet is rendered onto it (a PDF file in the
-    // benchmark); the program's printer is used as it is otherwise.
+    // Called with each job's printer before it is set up, with the index of the job's first
+    // record (a PDF file in the benchmark); the program's printer is used as it is otherwise.
     std::function<void(QPrinter &printer, int recordIndex)> preparePrinter;
     // Called after each record (tests stop a batch from here).
     std::function<void(int recordIndex)> afterRecord;
@@ -96,6 +97,11 @@ struct BatchReport {
 // printer (automatic) or through the print dialog. Records that cannot be applied whole
 // are skipped and reported together at the end. The caller ends the program afterwards
 // without writing the settings file.
+// Printed at once, consecutive records share one print job, each sheet on its own pages,
+// while their printer set-up is the same and their copies are pages of the job (copies
+// by repeating pages, or one copy); a record that needs another set-up, or copies made by
+// the printer, starts a new job. Skipped records leave the job open; "中止" ends it after
+// the current sheet and sends what was drawn.
 BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const BatchOptions &options = {});
 
 } // namespace ozn

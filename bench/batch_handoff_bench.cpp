@@ -19,8 +19,9 @@ namespace {
 const char *const kFamily[] = {"山田", "鈴木", "佐藤", "髙橋", "田中", "渡辺", "伊藤", "中村", "小林", "加藤"};
 const char *const kGiven[] = {"太郎", "花子", "一郎", "美咲", "健一", "由美", "翔太", "陽子", "大輔", "直樹"};
 
-// Each record is its own job, so each goes to its own PDF file. state.range(0): the
-// mizuhiki flag of the command line (1 as targeted; 0 shows what the picture costs).
+// Each print job goes to its own PDF file, named after its first record; records that
+// share a job are its pages. state.range(0): the mizuhiki flag of the command line (1 as
+// targeted; 0 shows what the picture costs).
 void BM_BatchHandOff100(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -47,17 +48,21 @@ void BM_BatchHandOff100(benchmark::State &state)
     BatchOptions options;
     options.tellUser = false;
     options.showProgress = false;
+    int jobs = 0;
     options.preparePrinter = [&](QPrinter &p, int i) {
+        ++jobs;
         p.setOutputFormat(QPrinter::PdfFormat);
         p.setOutputFileName(dir.path() + QStringLiteral("/sheet%1.pdf").arg(i));
     };
     int printed = 0;
     for (auto _ : state) {
+        jobs = 0;
         const BatchReport r = runBatchHandOff(window, QStringLiteral("MEIBO,3,%1,1").arg(state.range(0)), options);
         printed = r.count(RecordOutcome::Printed);
     }
     if (printed != 100) state.SkipWithError("not every record was printed");
     state.counters["sheets"] = printed;
+    state.counters["jobs"] = jobs;
 }
 BENCHMARK(BM_BatchHandOff100)->Arg(1)->Arg(0)->ArgName("mizuhiki")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 

@@ -2,6 +2,7 @@
 // frame-layout settings. Each is made on its first use and only hidden when closed; what
 // the window does around them (profiles, list refills, frame placing) is in wireCommands.
 #include "editor/basic_settings_dialog.h"
+#include "editor/colour_dialog.h"
 #include "editor/frame_layout_dialog.h"
 #include "editor/inscription_registry_dialog.h"
 #include "editor/main_window.h"
@@ -47,6 +48,7 @@ void MainWindow::wireSettingsWindows()
         });
         d->setContext({paths_.programFolder, paths_.settingsFolder, version_->text(), windowTitle(),
                        options_.hideResetGroup, options_.hideSimpleWrapping});
+        d->links().chooseColour = [this](Colour current) { return chooseColour(current, this); };
         d->links().endTexts = hooks_.endTextDialog ? std::function<void()>([this] { hooks_.endTextDialog(0); })
                                                    : std::function<void()>();
         d->links().printLog = hooks_.printLogSettings;

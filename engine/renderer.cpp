@@ -92,7 +92,7 @@ StripLayout stripLayout(const PrintOptions &o, int W)
 
 // ---- The pasted picture through the rotation tool ----
 
-QImage turnedByTool(const QImage &picture, const EngineResources &res)
+QImage turnedByTool(const QImage &picture, const EngineResources &res, TurnDirection direction)
 {
     if (picture.isNull() || res.settingsFolder.isEmpty()) return QImage();
     const QString input = joinPath(res.settingsFolder, kTurnInput);
@@ -100,7 +100,8 @@ QImage turnedByTool(const QImage &picture, const EngineResources &res)
     QFile::remove(output); // a result left from an interrupted run is not ours
     QImage result;
     if (picture.save(input, "BMP") &&
-        startProgram(joinPath(res.programFolder, kTurnProgram), {QStringLiteral("1,") + input}, true)) {
+        startProgram(joinPath(res.programFolder, kTurnProgram),
+                     {direction == TurnDirection::Clockwise ? input : QStringLiteral("1,") + input}, true)) {
         // The tool writes its file in one go; a file that does not read yet, or reads at the
         // wrong size, is still being written.
         QDeadlineTimer deadline(res.turnTimeLimitMs);
@@ -131,20 +132,26 @@ struct Origin {
     double x, y;
 };
 
-// Printer set-up; fills the report's paper fields and returns the repeat count.
-int setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const StripLayout &strip, int W,
-                 const PaperCapabilities &caps, RenderReport &rep)
+// Copies as entered. No copies (0, a negative number or no number at all) means no page:
+// the printer cannot be asked for none, so nothing is drawn and no job is sent.
+int copiesWanted(const PrintOptions &o)
 {
-    // Copies. No copies (0, a negative number or no number at all) means no page: the
-    // printer cannot be asked for none, so nothing is drawn and no job is sent.
     const double wanted = roundHalfEven(entryValue(o.copies));
-    const int copies = wanted < 1 ? 0 : wanted > 9999 ? 9999 : static_cast<int>(wanted);
-    int repeat = 1;
+    return wanted < 1 ? 0 : wanted > 9999 ? 9999 : static_cast<int>(wanted);
+}
+
+// Pages a sheet draws: its copies when they are repeated, else one (none when the printer
+// is asked for no copies).
+int pagesPerSheet(const PrintOptions &o) { return o.copiesByRepeat || copiesWanted(o) < 1 ? copiesWanted(o) : 1; }
+
+// Printer set-up; fills the report's paper fields.
+void setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const StripLayout &strip, int W,
+                  const PaperCapabilities &caps, RenderReport &rep)
+{
+    const int copies = copiesWanted(o);
     if (o.copiesByRepeat) {
-        repeat = copies;
         page.setCopies(1);
     } else if (copies < 1) {
-        repeat = 0;
         rep.printerCopies = 0;
     } else {
         page.setCopies(copies);
@@ -210,7 +217,6 @@ int setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const Strip
         break;
     }
     if (o.manualTray) page.setManualFeed(true);
-    return repeat;
 }
 
 void drawPasted(Surface &target, const Preview &pv, const Sheet &sheet, const QImage &turned, Origin o)
@@ -224,39 +230,81 @@ void drawPasted(Surface &target, const Preview &pv, const Sheet &sheet, const QI
 
 } // namespace
 
-RenderReport renderSheet(Surface &target, Model &m, Preview &pv, const EngineResources &res,
-                         const LayoutEnv &env, const PaperCapabilities *caps)
+bool JobSetUp::sharesJobWith(const JobSetUp &other) const
 {
-    RenderReport rep;
-    const PrintOptions &o = m.print;
+    return *this == other && (copiesByRepeat || printerCopies == 1);
+}
+
+JobSetUp jobSetUpOf(const PrintOptions &o, const Preview &pv)
+{
+    JobSetUp s;
+    s.sheetWidth = pv.W;
+    s.pageWidth = pv.H;
+    s.multiTag = o.multiTag;
+    s.tags = stripLayout(o, pv.W).tags;
+    s.paperChoice = o.paperChoice;
+    if (o.paperChoice == PaperChoice::Listed) s.listedPaperCode = o.listedPaperCode;
+    if (o.paperChoice == PaperChoice::Auto) s.orientationChanged = o.orientationChanged;
+    s.centreFeed = o.centreFeed;
+    s.manualTray = o.manualTray;
+    s.colourMode = o.colourMode;
+    s.monochrome = o.monochrome;
+    s.copiesByRepeat = o.copiesByRepeat;
+    s.printerCopies = o.copiesByRepeat ? 1 : copiesWanted(o);
+    return s;
+}
+
+SheetJob beginSheetJob(Surface &target, Model &m, const Preview &pv, const PaperCapabilities *caps)
+{
+    SheetJob job;
+    job.target = &target;
     const int W = pv.W;
     const double H = pv.H;
-    const StripLayout strip = stripLayout(o, W);
-    rep.tags = strip.tags;
-    rep.pageWidth = H;
-    rep.pageLength = strip.pageLength;
-
-    auto *printer = dynamic_cast<PrinterPage *>(&target);
-    auto *raster = dynamic_cast<PageRaster *>(&target);
-    if (!printer && !raster) return rep;
-
-    int repeat = 1;
-    double adjX = 0, adjY = 0;
-    if (printer) {
+    RenderReport &rep = job.setUpReport;
+    // The strip as entered: a raster's "連札数" is normalised for the dialog only after it.
+    job.strip = stripLayout(m.print, W);
+    job.setUp = jobSetUpOf(m.print, pv);
+    if (auto *printer = dynamic_cast<PrinterPage *>(&target)) {
         const PaperCapabilities own = caps ? *caps : PaperCapabilities::of(printer->printer());
-        repeat = setUpPrinter(*printer, o, H, strip, W, own, rep);
-        adjX = entryValue(o.horizontalMm) - 2 + rep.ax;
-        adjY = entryValue(o.verticalMm) - 3 + rep.ay;
-    } else {
+        setUpPrinter(*printer, m.print, H, job.strip, W, own, rep);
+    } else if (auto *raster = dynamic_cast<PageRaster *>(&target)) {
         QString count = toHalfWidth(m.print.tagCount);
         if (entryValue(count) < 1) count = QStringLiteral("1");
         m.print.tagCount = count;
-        raster->resize(H, strip.pageLength);
+        raster->resize(H, job.strip.pageLength);
+        raster->BackColor = kWhite;
+        raster->Clear();
+    } else {
+        job.target = nullptr; // nothing to draw on
+    }
+    rep.tags = job.strip.tags;
+    rep.pageWidth = H;
+    rep.pageLength = job.strip.pageLength;
+    return job;
+}
+
+RenderReport drawSheetPages(SheetJob &job, Model &m, Preview &pv, const EngineResources &res, const LayoutEnv &env)
+{
+    RenderReport rep = job.setUpReport;
+    if (!job.target || job.ended) return rep;
+    Surface &target = *job.target;
+    auto *printer = dynamic_cast<PrinterPage *>(&target);
+    auto *raster = dynamic_cast<PageRaster *>(&target);
+    const PrintOptions &o = m.print;
+    const StripLayout &strip = job.strip;
+    const double H = rep.pageWidth;
+
+    const int repeat = printer ? pagesPerSheet(o) : 1;
+    double adjX = 0, adjY = 0;
+    if (printer) {
+        adjX = entryValue(o.horizontalMm) - 2 + rep.ax;
+        adjY = entryValue(o.verticalMm) - 3 + rep.ay;
+    } else if (job.pagesDrawn > 0) {
         raster->BackColor = kWhite;
         raster->Clear();
     }
 
-    // No copies: the printer is set up but no page is drawn and no job is sent.
+    // No copies: no page is drawn.
     if (repeat < 1) return rep;
 
     // The rotation tool is asked once; every tag and copy prints the same picture.
@@ -266,7 +314,8 @@ RenderReport renderSheet(Surface &target, Model &m, Preview &pv, const EngineRes
 
     const MizuhikiKind kind = m.sheet.mizuhikiKind;
     for (int copy = 1; copy <= repeat; ++copy) {
-        if (printer && copy > 1) printer->newPage();
+        // Every page after the job's first starts a new one.
+        if (printer && job.pagesDrawn > 0) printer->newPage();
         const bool first = copy == 1;
         if (pv.simpleWrapping) drawWrappingPaper(target, res, kind);
         target.Line(0, 0, 1, 1, kWhite, LineMode::FilledBox);
@@ -293,8 +342,26 @@ RenderReport renderSheet(Surface &target, Model &m, Preview &pv, const EngineRes
             }
         }
         ++rep.pages;
+        ++job.pagesDrawn;
     }
-    if (printer) printer->endDocument();
+    return rep;
+}
+
+void endSheetJob(SheetJob &job)
+{
+    if (job.ended) return;
+    job.ended = true;
+    // A job without pages is never sent.
+    if (auto *printer = dynamic_cast<PrinterPage *>(job.target); printer && job.pagesDrawn > 0)
+        printer->endDocument();
+}
+
+RenderReport renderSheet(Surface &target, Model &m, Preview &pv, const EngineResources &res,
+                         const LayoutEnv &env, const PaperCapabilities *caps)
+{
+    SheetJob job = beginSheetJob(target, m, pv, caps);
+    const RenderReport rep = drawSheetPages(job, m, pv, res, env);
+    endSheetJob(job);
     return rep;
 }
 

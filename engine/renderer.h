@@ -67,10 +67,55 @@ struct RenderReport {
     QList<int> framesDrawn;          // slots, in drawing order, of the first tag
 };
 
-// Renders the sheet onto a PageRaster or a PrinterPage. The page raster is sized H x P
-// and cleared; the printer is set up from the print options and the job is ended. The
-// "連札数" entry is normalised on the page raster as the print dialog shows it.
+// What a sheet asks of the printer for its whole job: the page, the paper, the colour, the
+// feed and the copies the printer itself makes. Sheets whose set-ups share a job (see
+// sharesJobWith) can be printed one after another as one job.
+struct JobSetUp {
+    int sheetWidth = 0;       // W
+    double pageWidth = 0;     // H
+    bool multiTag = false;
+    int tags = 1;
+    PaperChoice paperChoice = PaperChoice::Auto;
+    int listedPaperCode = 0;  // only with a listed paper
+    bool orientationChanged = false; // only with the automatic paper
+    bool centreFeed = false;
+    bool manualTray = false;
+    bool colourMode = false;
+    bool monochrome = false;
+    bool copiesByRepeat = false;
+    int printerCopies = 1;    // copies asked of the printer (1 when copies are repeated pages)
+
+    bool operator==(const JobSetUp &) const = default;
+    // Equal set-ups, and copies that are pages of the job rather than copies of the whole
+    // job (the printer would repeat every sheet of the job, in another order).
+    bool sharesJobWith(const JobSetUp &other) const;
+};
+JobSetUp jobSetUpOf(const PrintOptions &o, const Preview &pv);
+
+// A job of one or more sheets on one surface, set up from its first sheet.
+struct SheetJob {
+    Surface *target = nullptr;
+    JobSetUp setUp;
+    StripLayout strip;
+    RenderReport setUpReport; // the paper fields filled by the set-up
+    int pagesDrawn = 0;
+    bool ended = false;
+};
+
+// Sets up a PrinterPage from the print options (nothing is drawn yet), or sizes and clears
+// a PageRaster (normalising the "連札数" entry as the print dialog shows it).
 // caps: the printer's papers; when null they are asked of the printer itself.
+SheetJob beginSheetJob(Surface &target, Model &m, const Preview &pv, const PaperCapabilities *caps = nullptr);
+// Draws the current sheet onto the job, on new pages after the job's earlier ones; its
+// copies, when they are repeated pages, come from the sheet's own options. The caller
+// sees to it that the sheet's set-up shares the job. A page raster holds one page: a
+// later sheet replaces it.
+RenderReport drawSheetPages(SheetJob &job, Model &m, Preview &pv, const EngineResources &res,
+                            const LayoutEnv &env);
+// Ends the job: a printer job with pages goes out; one without pages is never sent.
+void endSheetJob(SheetJob &job);
+
+// One sheet as one job: beginSheetJob, drawSheetPages, endSheetJob.
 RenderReport renderSheet(Surface &target, Model &m, Preview &pv, const EngineResources &res,
                          const LayoutEnv &env, const PaperCapabilities *caps = nullptr);
 
@@ -81,8 +126,11 @@ QRectF previewBoxIn(const QSizeF &frame, const QSize &raster);
 // transfer does), turned by 180 degrees unless preview180 is on.
 QImage previewPicture(const QImage &raster, const QSize &box, bool preview180);
 
-// The pasted picture turned a quarter turn counter-clockwise by the rotation tool; a null
-// image when the tool does not answer within the time limit.
-QImage turnedByTool(const QImage &picture, const EngineResources &res);
+// A picture turned a quarter turn by the rotation tool: counter-clockwise for the printed
+// page, clockwise for the preview copies. A null image when the tool does not answer within
+// the time limit.
+enum class TurnDirection { CounterClockwise, Clockwise };
+QImage turnedByTool(const QImage &picture, const EngineResources &res,
+                    TurnDirection direction = TurnDirection::CounterClockwise);
 
 } // namespace ozn

@@ -49,6 +49,17 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Pages of a PDF file as poppler reads them; 0 when it cannot.
+int pdfPages(const QString &path)
+{
+    QProcess p;
+    p.start("pdfinfo", {path});
+    if (!p.waitForFinished(30000)) return 0;
+    for (const QByteArray &line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
 class BatchEndToEnd : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -124,33 +135,43 @@ TEST_F(BatchEndToEnd, MeiboCommandLinePrintsEveryRecordAndEnds)
     // One line per record on standard error.
     for (const QString &n : names) EXPECT_TRUE(log.contains(n)) << log.toStdString();
 
-    // Three PDFs, one per record, each one A4 page with ink on it.
+    // Three A4 pages with ink on them, one per record, however the jobs took them (one PDF
+    // per job, named after its first record).
     QStringList pdfs;
     QDeadlineTimer deadline(120000);
+    int pages = 0;
     while (!deadline.hasExpired()) {
         pdfs = QDir(out).entryList({"*" + token + "*.pdf"}, QDir::Files, QDir::Name);
-        if (pdfs.size() >= 3 && jobsDone()) break;
+        if (!pdfs.isEmpty() && jobsDone()) {
+            pages = 0;
+            for (const QString &p : pdfs) pages += pdfPages(out + "/" + p);
+            if (pages >= 3) break;
+        }
         QThread::msleep(300);
     }
     for (const QString &p : pdfs) made << out + "/" + p;
-    ASSERT_EQ(pdfs.size(), 3) << pdfs.join(", ").toStdString();
-    for (int i = 0; i < 3; ++i) {
-        const QStringList hit = pdfs.filter(token + QChar('A' + i));
-        ASSERT_EQ(hit.size(), 1) << i;
-        const QString prefix = home.path() + QStringLiteral("/page%1").arg(i);
+    ASSERT_EQ(pages, 3) << pdfs.join(", ").toStdString();
+    // The first record's name leads, whether it names the one job or the first of three.
+    EXPECT_EQ(pdfs.filter(token + "A").size(), 1) << pdfs.join(", ").toStdString();
+    QStringList pngs;
+    for (int i = 0; i < pdfs.size(); ++i) {
+        const QString prefix = home.path() + QStringLiteral("/pdf%1").arg(i);
         QProcess p;
-        p.start("pdftoppm", {"-r", "30", "-png", out + "/" + hit.first(), prefix});
+        p.start("pdftoppm", {"-r", "30", "-png", out + "/" + pdfs[i], prefix});
         ASSERT_TRUE(p.waitForFinished(60000));
-        const QStringList pngs = QDir(home.path()).entryList({QStringLiteral("page%1-*.png").arg(i)}, QDir::Files);
-        ASSERT_EQ(pngs.size(), 1) << "one page per record, record " << i;
-        const QImage img(home.path() + "/" + pngs.first());
+        for (const QString &png : QDir(home.path()).entryList({QStringLiteral("pdf%1-*.png").arg(i)}, QDir::Files, QDir::Name))
+            pngs << home.path() + "/" + png;
+    }
+    ASSERT_EQ(pngs.size(), 3) << "one page per record";
+    for (int i = 0; i < 3; ++i) {
+        const QImage img(pngs[i]);
         EXPECT_NEAR(img.width(), 210 * 30 / 25.4, 2);
         EXPECT_NEAR(img.height(), 297 * 30 / 25.4, 2);
         int inked = 0;
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x)
                 if (qGray(img.pixel(x, y)) < 220) ++inked; // the mourning ink is a light grey
-        EXPECT_GT(inked, 20) << "record " << i << " came out blank";
+        EXPECT_GT(inked, 20) << "page " << i << " came out blank";
     }
 
     // The settings file is as it was; the only file beside it is the backup that a clean

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace ozn;
 using namespace ozn::test;
@@ -20,6 +21,14 @@ using namespace ozn::test;
 namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }
+
+// Pages of a PDF file; -1 when there is no such file.
+int pdfPageCount(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    return static_cast<int>(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")));
+}
 const QString kBs = QStringLiteral("\\n");
 
 // What the sheet held when a record was printed.
@@ -159,8 +168,10 @@ TEST_F(IntakeTest, EndTextComesBackAfterTheRecordThatSetIt)
     EXPECT_EQ(snaps[1].copies, "1");
     EXPECT_EQ(snaps[2].endText[1], u("右も左も"));
     EXPECT_EQ(r.exitStatus(), 0);
-    // The sheets went to the printer: one job (file) each.
-    for (int i = 0; i < 3; ++i) EXPECT_GT(QFileInfo(pdfPath(i)).size(), 1000) << i;
+    // The sheets went to the printer: two copies by the printer alone, then one job of two.
+    EXPECT_EQ(pdfPageCount(pdfPath(0)), 1);
+    EXPECT_EQ(pdfPageCount(pdfPath(1)), 2);
+    EXPECT_FALSE(QFileInfo::exists(pdfPath(2)));
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
@@ -202,6 +213,70 @@ TEST_F(IntakeTest, RecordsThatCannotBeAppliedWholeAreSkippedAndNamedAtTheEnd)
     EXPECT_FALSE(text.contains(u("5行目")));
     EXPECT_TRUE(text.contains(u("「25」")));
     EXPECT_TRUE(text.contains(u("表書き番号 40")));
+    // The records skipped in between leave the job open: both sheets are its pages.
+    EXPECT_EQ(r.records[1].job, 0);
+    EXPECT_EQ(r.records[4].job, 0);
+    EXPECT_EQ(r.records[2].job, -1);
+    EXPECT_EQ(pdfPageCount(pdfPath(1)), 2);
+    EXPECT_FALSE(QFileInfo::exists(pdfPath(0)));
+}
+
+TEST_F(IntakeTest, RecordsShareOneJobWhileTheirCopiesArePagesOfIt)
+{
+    // Copies 1, 1, 1, 2, 1, 1: copies made by the printer would repeat the whole job, so the
+    // record of two starts a job of its own; repeated copies are just more pages.
+    writeBatch({u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "), u("03,,1,,御祝,,,,三郎,,,,, "),
+                u("03,,2,,御祝,,,,四郎,,,,, "), u("03,,1,,御祝,,,,五郎,,,,, "), u("03,,1,,御祝,,,,六郎,,,,, ")});
+    struct Case {
+        bool byRepeat;
+        QList<int> jobs;       // of each record
+        QList<int> pdfPages;   // of sheet0.pdf .. sheet5.pdf, -1 for none
+        QList<int> firstOfJob; // records whose job was opened, in order
+    };
+    const Case cases[] = {
+        {false, {0, 0, 0, 1, 2, 2}, {3, -1, -1, 1, 2, -1}, {0, 3, 4}},
+        {true, {0, 0, 0, 0, 0, 0}, {7, -1, -1, -1, -1, -1}, {0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.byRepeat ? "copies by repeating pages" : "copies by the printer");
+        for (int i = 0; i < 6; ++i) QFile::remove(pdfPath(i));
+        options.hooks.applyProfile = [&] { model.print.copiesByRepeat = c.byRepeat; };
+        QList<int> opened;
+        options.preparePrinter = [&](QPrinter &p, int i) {
+            opened << i;
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdfPath(i));
+        };
+        const BatchReport r = run("MEIBO,3,1,1");
+        EXPECT_EQ(r.exitStatus(), 0);
+        ASSERT_EQ(r.records.size(), 6);
+        QList<int> jobs;
+        for (const BatchRecordReport &rec : r.records) jobs << rec.job;
+        EXPECT_EQ(jobs, c.jobs);
+        EXPECT_EQ(opened, c.firstOfJob);
+        QList<int> pages;
+        for (int i = 0; i < 6; ++i) pages << pdfPageCount(pdfPath(i));
+        EXPECT_EQ(pages, c.pdfPages);
+    }
+}
+
+TEST_F(IntakeTest, JobThePrinterRefusesFailsItsRecordsAndTheNextRecordOpensANewOne)
+{
+    writeBatch({u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "), u("03,,1,,御祝,,,,三郎,,,,, ")});
+    options.preparePrinter = [this](QPrinter &p, int i) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(i == 0 ? home.path() + "/no such folder/sheet0.pdf" : pdfPath(i));
+    };
+    const BatchReport r = run("MEIBO,3,0,1");
+    ASSERT_EQ(r.records.size(), 3);
+    EXPECT_EQ(r.records[0].outcome, RecordOutcome::Failed);
+    EXPECT_EQ(r.records[1].outcome, RecordOutcome::Printed);
+    EXPECT_EQ(r.records[2].outcome, RecordOutcome::Printed);
+    EXPECT_EQ(r.records[1].job, r.records[2].job);
+    EXPECT_EQ(pdfPageCount(pdfPath(1)), 2);
+    EXPECT_EQ(r.exitStatus(), 1);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u("1行目 一郎"))) << prompts.shown()[0].text.toStdString();
 }
 
 TEST_F(IntakeTest, WithoutAutomaticEveryRecordOpensThePrintDialog)
@@ -298,6 +373,8 @@ TEST_F(IntakeTest, StopInTheProgressWindowEndsAfterTheCurrentSheet)
     EXPECT_TRUE(r.stopped);
     EXPECT_EQ(r.count(RecordOutcome::Printed), 2);
     EXPECT_EQ(r.count(RecordOutcome::NotReached), 2);
+    // The job so far went out whole: both sheets drawn before the stop, nothing after it.
+    EXPECT_EQ(pdfPageCount(pdfPath(0)), 2);
     EXPECT_FALSE(QFileInfo::exists(pdfPath(2)));
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_TRUE(prompts.shown()[0].text.contains(u("3行目、4行目")));

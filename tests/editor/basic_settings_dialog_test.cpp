@@ -148,13 +148,17 @@ TEST_F(SettingsSession, DoorsToOtherWindowsSayWhetherTheyAreThere)
     int wrapping = 0;
     QList<int> endTexts;
     inBasic([&](BasicSettingsDialog *d) {
-        // Not built yet: visible, disabled, and saying so.
         for (QPushButton *b : {d->printLogButton(), d->endTextButton(), d->wrappingButton()}) {
             EXPECT_TRUE(b->isVisible());
-            EXPECT_FALSE(b->isEnabled());
-            EXPECT_EQ(b->toolTip(), kNotAvailableTip);
             EXPECT_EQ(b->text(), QStringLiteral("編集"));
         }
+        // Not built yet: disabled, and saying so.
+        EXPECT_FALSE(d->printLogButton()->isEnabled());
+        EXPECT_EQ(d->printLogButton()->toolTip(), kNotAvailableTip);
+        // The main window brings its end-text and wrapping-picture windows.
+        EXPECT_TRUE(d->endTextButton()->isEnabled());
+        EXPECT_TRUE(d->wrappingButton()->isEnabled());
+        EXPECT_NE(d->wrappingButton()->toolTip(), kNotAvailableTip);
     });
     window->provideCommand(Command::WrappingPictures, [&] { ++wrapping; });
     window->hooks().endTextDialog = [&](int i) { endTexts << i; };

@@ -38,7 +38,7 @@ const QList<Command> kBuiltSettingsWindows = {Command::PaperRegistry, Command::I
                                               Command::BasicSettings, Command::FrameLayoutSettings};
 
 // Commands with no place in the main window itself; other windows show them.
-const Command kUnplaced[] = {Command::ColourSettings, Command::WrappingPictures};
+const Command kUnplaced[] = {Command::ColourSettings};
 
 class CommandTest : public EditorWindowTest {
 protected:
@@ -108,7 +108,8 @@ TEST_F(CommandTest, UnprovidedCommandsAreDisabledAndSaySo)
     }
     // What the window serves itself is ready.
     QList<Command> ready = {Command::NewSheet, Command::SupportPage, Command::Manual, Command::Settings,
-                            Command::CycleInk, Command::OneTouchAdjust, Command::PrivateCharacterPage};
+                            Command::CycleInk, Command::OneTouchAdjust, Command::PrivateCharacterPage,
+                            Command::WrappingPictures};
     ready += kBuiltSettingsWindows;
     for (Command id : ready) {
         EXPECT_TRUE(window->command(id)->isEnabled()) << window->command(id)->objectName().toStdString();

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -403,6 +404,108 @@ TEST_F(RendererTest, NoCopiesDrawNoPageAndSendNoJob)
             }
         }
     }
+}
+
+TEST_F(RendererTest, SeveralSheetsInOneJobEachStartOnANewPage)
+{
+    choosePaper(2);
+    m.print.copiesByRepeat = true;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath("job.pdf"));
+    {
+        PrinterPage page(printer);
+        SheetJob job = beginSheetJob(page, m, pv);
+        EXPECT_EQ(job.setUpReport.takenPaperCode, 9);
+        // Names, copies as repeated pages: 1 + 2 + 0 + 1 pages.
+        const char *names[] = {"山田", "鈴木", "佐藤", "髙橋"};
+        const char *copies[] = {"1", "2", "0", "1"};
+        const int pages[] = {1, 2, 0, 1};
+        for (int i = 0; i < 4; ++i) {
+            m.sheet.frame(FrameSlot::Name).text = QString::fromUtf8(names[i]);
+            m.print.copies = copies[i];
+            ASSERT_TRUE(job.setUp.sharesJobWith(jobSetUpOf(m.print, pv))) << i;
+            const RenderReport rep = drawSheetPages(job, m, pv, res, env);
+            EXPECT_EQ(rep.pages, pages[i]) << i;
+            EXPECT_EQ(rep.tagOriginsY, pages[i] ? std::vector<double>{-3} : std::vector<double>{}) << i;
+        }
+        EXPECT_EQ(job.pagesDrawn, 4);
+        endSheetJob(job);
+        endSheetJob(job); // a second end sends nothing more
+    }
+    EXPECT_EQ(pdfPageCount(pdfPath("job.pdf")), 4);
+}
+
+TEST_F(RendererTest, JobWithoutPagesIsNeverSent)
+{
+    choosePaper(2);
+    m.print.copiesByRepeat = true;
+    m.print.copies = "0";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath("none.pdf"));
+    {
+        PrinterPage page(printer);
+        SheetJob job = beginSheetJob(page, m, pv);
+        EXPECT_EQ(drawSheetPages(job, m, pv, res, env).pages, 0);
+        endSheetJob(job);
+    }
+    EXPECT_FALSE(QFile::exists(pdfPath("none.pdf")));
+}
+
+TEST_F(RendererTest, SheetsShareAJobOnlyWithTheSameSetUpAndCopiesAsPages)
+{
+    choosePaper(2);
+    const JobSetUp base = jobSetUpOf(m.print, pv);
+    EXPECT_TRUE(base.sharesJobWith(base));
+    struct Case {
+        const char *what;
+        std::function<void(PrintOptions &, Preview &)> change;
+        bool shares;
+    };
+    const Case cases[] = {
+        {"another name only", [](PrintOptions &, Preview &) {}, true},
+        {"mizuhiki off", [](PrintOptions &o, Preview &) { o.printMizuhiki = false; }, true},
+        {"adjustments", [](PrintOptions &o, Preview &) { o.horizontalMm = "3"; }, true},
+        {"another sheet", [](PrintOptions &, Preview &p) { p.W = 182; }, false},
+        {"another page width", [](PrintOptions &, Preview &p) { p.H = 148; }, false},
+        {"turned", [](PrintOptions &o, Preview &) { o.orientationChanged = true; }, false},
+        {"printer's own paper", [](PrintOptions &o, Preview &) { o.paperChoice = PaperChoice::KeepPrinter; }, false},
+        {"strip", [](PrintOptions &o, Preview &) { o.multiTag = true; }, false},
+        {"colour", [](PrintOptions &o, Preview &) { o.colourMode = true; }, false},
+        {"monochrome", [](PrintOptions &o, Preview &) { o.monochrome = true; }, false},
+        {"manual feed", [](PrintOptions &o, Preview &) { o.manualTray = true; }, false},
+        {"centre feed", [](PrintOptions &o, Preview &) { o.centreFeed = true; }, false},
+        {"printer copies 2", [](PrintOptions &o, Preview &) { o.copies = "2"; }, false},
+        {"repeated copies", [](PrintOptions &o, Preview &) { o.copiesByRepeat = true; }, false},
+    };
+    for (const Case &c : cases) {
+        PrintOptions o = m.print;
+        Preview p = pv;
+        c.change(o, p);
+        const JobSetUp other = jobSetUpOf(o, p);
+        EXPECT_EQ(base.sharesJobWith(other), c.shares) << c.what;
+        EXPECT_EQ(other.sharesJobWith(base), c.shares) << c.what;
+    }
+
+    // Copies made by the printer repeat the whole job: two such sheets never share one,
+    // while repeated copies of any number do.
+    PrintOptions twice = m.print;
+    twice.copies = "2";
+    EXPECT_FALSE(jobSetUpOf(twice, pv).sharesJobWith(jobSetUpOf(twice, pv)));
+    twice.copiesByRepeat = true;
+    PrintOptions thrice = twice;
+    thrice.copies = "3";
+    EXPECT_TRUE(jobSetUpOf(twice, pv).sharesJobWith(jobSetUpOf(thrice, pv)));
+    // A listed paper counts by its number; the turn only with the automatic paper.
+    PrintOptions listed = m.print;
+    listed.paperChoice = PaperChoice::Listed;
+    listed.listedPaperCode = 9;
+    PrintOptions listedTurned = listed;
+    listedTurned.orientationChanged = true;
+    EXPECT_TRUE(jobSetUpOf(listed, pv).sharesJobWith(jobSetUpOf(listedTurned, pv)));
+    listedTurned.listedPaperCode = 8;
+    EXPECT_FALSE(jobSetUpOf(listed, pv).sharesJobWith(jobSetUpOf(listedTurned, pv)));
 }
 
 TEST_F(RendererTest, PrinterStillHoldingAnotherUserPageFallsBackWhenTheSizeIsRefused)
