@@ -1,13 +1,13 @@
 // The batch hand-off: 100 records of MEIBO's batch file put into the sheet one after
 // another and printed onto a PDF printer (default face, A4, mizuhiki on), through the
 // real main window, as `ozn MEIBO,3,1,1` does. Target: the whole batch under 2 s.
+#include "bench_setup.h"
 #include "batch/intake.h"
 #include "common/textfile.h"
 #include "editor/main_window.h"
 #include "platform/prompts.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -24,16 +24,15 @@ const char *const kGiven[] = {"太郎", "花子", "一郎", "美咲", "健一", 
 // targeted; 0 shows what the picture costs).
 void BM_BatchHandOff100(benchmark::State &state)
 {
-    QTemporaryDir dir;
+    const bench::StagedFolders folders(QStringLiteral("MEIBO"));
+    const QTemporaryDir &dir = folders.dir;
     Model model = defaultModel();
     MainWindow window(model);
     window.resize(1024, 720);
     AppPaths paths;
-    paths.programFolder = QStringLiteral(OZN_STAGE_DIR);
-    paths.dataFolder = dir.path() + "/data";
-    paths.settingsFolder = dir.path() + "/settings";
-    QDir().mkpath(paths.dataFolder + "/MEIBO");
-    QDir().mkpath(paths.settingsFolder);
+    paths.programFolder = folders.programFolder;
+    paths.dataFolder = folders.dataFolder;
+    paths.settingsFolder = folders.settingsFolder;
     window.setPaths(paths);
     window.sheetView().preview().windowShown = true;
 
@@ -68,12 +67,4 @@ BENCHMARK(BM_BatchHandOff100)->Arg(1)->Arg(0)->ArgName("mizuhiki")->Unit(benchma
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return ozn::bench::runBenchmarks<QApplication>(argc, argv); }

@@ -1,6 +1,7 @@
 // Opening a document up to new preview data: the file read, the paper change it brings
 // and the preview's layout of every frame (no widget paint). Two documents on different
 // papers take turns, so every open changes the paper.
+#include "bench_setup.h"
 #include "documents/document_files.h"
 #include "editor/sheet_view.h"
 #include "platform/prompts.h"
@@ -32,7 +33,7 @@ void BM_OpenDocument(benchmark::State &state)
 
     ozn::Model open = ozn::defaultModel();
     ozn::SheetView view(open);
-    view.setArea(738 / 3.77953, 640 / 3.77953); // the preview of a 1024 x 720 window
+    view.setArea(ozn::bench::kWindowPreviewWidthMm, ozn::bench::kWindowPreviewHeightMm);
     view.applyPaper(open.sheet.paperIndex, false);
     const QString names[2] = {QStringLiteral("Ａ４"), QStringLiteral("Ｂ４")};
     int i = 0;
@@ -47,12 +48,4 @@ BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return ozn::bench::runBenchmarks<QApplication>(argc, argv); }

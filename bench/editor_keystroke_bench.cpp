@@ -1,5 +1,6 @@
 // One keystroke in the name box up to new preview data (no widget paint): the frame's
 // text is written, the frame laid out again and the frames placed again.
+#include "bench_setup.h"
 #include "editor/main_window.h"
 #include "editor/sheet_view.h"
 
@@ -17,7 +18,7 @@ void BM_KeystrokeSheetView(benchmark::State &state)
     ozn::Model model = ozn::defaultModel();
     ozn::SheetView view(model);
     view.setDevicePixelRatio(double(state.range(0)));
-    view.setArea(738 / 3.77953, 640 / 3.77953); // the preview of a 1024 x 720 window
+    view.setArea(ozn::bench::kWindowPreviewWidthMm, ozn::bench::kWindowPreviewHeightMm);
     view.applyPaper(model.sheet.paperIndex, false);
     int i = 0;
     for (auto _ : state) {
@@ -47,12 +48,4 @@ BENCHMARK(BM_KeystrokeNameBox)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char **argv) { return ozn::bench::runBenchmarks<QApplication>(argc, argv); }

@@ -4,9 +4,8 @@
 #include "engine/geometry.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
+#include "bench_setup.h"
 
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -17,27 +16,16 @@ using namespace ozn;
 namespace {
 
 struct Fixture {
-    QTemporaryDir dir;
-    EngineResources res;
+    // The staged program folder: the real pictures and the real rotation tool.
+    bench::StagedFolders folders;
+    EngineResources res = folders.resources();
     LayoutEnv env;
     Model m;
     Preview pv;
 
     explicit Fixture(bool pasted)
     {
-        // The staged program folder: the real pictures and the real rotation tool.
-        res.programFolder = QStringLiteral(OZN_STAGE_DIR);
-        res.dataFolder = dir.path() + "/data";
-        res.settingsFolder = dir.path() + "/settings";
-        QDir().mkpath(res.dataFolder + "/簡易包装紙画像");
-        QDir().mkpath(res.settingsFolder);
-        m = defaultModel();
-        m.print.printMizuhiki = true;
-        pv.areaWidth = 400;
-        pv.areaHeight = 300;
-        const char *texts[kFrameCount] = {"令和六年十月吉日", "御祝", "東京都千代田区", "壱",
-                                          "記念品", "山田太郎", "株式会社\r\n山田商店"};
-        for (int i = 0; i < kFrameCount; ++i) m.sheet.frames[i].text = QString::fromUtf8(texts[i]);
+        bench::writeSampleSheet(m, pv);
         m.endTexts[0].enabled = true;
         m.endTexts[0].text = QStringLiteral("品番１２３４");
         m.endTexts[0].faceName = m.basic.baseFace;
@@ -56,7 +44,7 @@ struct Fixture {
 void BM_PageRaster(benchmark::State &state)
 {
     Fixture fx(state.range(0) != 0);
-    if (!QFile::exists(fx.res.programFolder + "/0.gif")) state.SkipWithError("no staged pictures; build the assets");
+    if (!fx.folders.picturesStaged()) state.SkipWithError("no staged pictures; build the assets");
     PageRaster page;
     for (auto _ : state) {
         const RenderReport rep = renderSheet(page, fx.m, fx.pv, fx.res, fx.env);
@@ -73,7 +61,7 @@ void BM_HundredSheetsToPdf(benchmark::State &state)
         for (int i = 0; i < 100; ++i) {
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(fx.dir.path() + QStringLiteral("/sheet%1.pdf").arg(i));
+            printer.setOutputFileName(fx.folders.dir.path() + QStringLiteral("/sheet%1.pdf").arg(i));
             PrinterPage page(printer);
             benchmark::DoNotOptimize(renderSheet(page, fx.m, fx.pv, fx.res, fx.env).pages);
         }
@@ -93,7 +81,7 @@ void BM_HundredPagesOneJob(benchmark::State &state)
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(fx.dir.path() + "/hundred.pdf");
+        printer.setOutputFileName(fx.folders.dir.path() + "/hundred.pdf");
         PrinterPage page(printer);
         benchmark::DoNotOptimize(renderSheet(page, fx.m, fx.pv, fx.res, fx.env).pages);
     }
@@ -104,13 +92,7 @@ BENCHMARK(BM_HundredPagesOneJob)->Arg(0)->Arg(1)->Arg(2)->ArgName("leaving_out")
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    ozn::bench::useTemporaryHome(home);
+    return ozn::bench::runBenchmarks<QGuiApplication>(argc, argv);
 }

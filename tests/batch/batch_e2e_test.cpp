@@ -4,14 +4,13 @@
 #include "common/textfile.h"
 #include "sheet/model.h"
 #include "sheet/settings_file.h"
+#include "support/end_to_end.h"
 #include "support/temp_home.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -21,28 +20,6 @@ using namespace ozn;
 
 namespace {
 
-const QString kQueue = qEnvironmentVariableIsSet("OZN_E2E_QUEUE") ? qEnvironmentVariable("OZN_E2E_QUEUE")
-                                                                   : QStringLiteral("ozn-e2e-pdf");
-
-bool queueReady() { return !QPrinterInfo::printerInfo(kQueue).isNull(); }
-
-QString outFolder()
-{
-    QFile conf(QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(kQueue));
-    if (!conf.open(QIODevice::ReadOnly)) return {};
-    for (const QByteArray &line : conf.readAll().split('\n'))
-        if (line.startsWith("Out ")) return QString::fromUtf8(line.mid(4).trimmed());
-    return {};
-}
-
-bool jobsDone()
-{
-    QProcess p;
-    p.start("lpstat", {"-o", kQueue});
-    p.waitForFinished(10000);
-    return p.readAllStandardOutput().trimmed().isEmpty();
-}
-
 QByteArray readAll(const QString &path)
 {
     QFile f(path);
@@ -50,7 +27,7 @@ QByteArray readAll(const QString &path)
 }
 
 // Pages of a PDF file as poppler reads them; 0 when it cannot.
-int pdfPages(const QString &path)
+int pdfPageCount(const QString &path)
 {
     QProcess p;
     p.start("pdfinfo", {path});
@@ -60,40 +37,15 @@ int pdfPages(const QString &path)
     return 0;
 }
 
-class BatchEndToEnd : public ::testing::Test {
+class BatchEndToEnd : public test::PdfQueueTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!queueReady()) {
-            QProcess p;
-            p.start("bash", {QStringLiteral(OZN_SOURCE_DIR) + "/scripts/start-cups.sh"});
-            p.waitForFinished(300000);
-        }
-    }
-    void SetUp() override
-    {
-        if (!queueReady()) {
-            if (qEnvironmentVariableIsSet("OZN_E2E_ALLOW_SKIP"))
-                GTEST_SKIP() << "no CUPS queue " << kQueue.toStdString() << " (OZN_E2E_ALLOW_SKIP is set)";
-            FAIL() << "the CUPS queue " << kQueue.toStdString() << " is missing and scripts/start-cups.sh could not add it";
-        }
-        out = outFolder();
-        ASSERT_FALSE(out.isEmpty());
-    }
-    void TearDown() override
-    {
-        for (const QString &f : made) QFile::remove(f);
-    }
-
     test::TempHome home;
-    QString out;
-    QStringList made;
 };
 
 TEST_F(BatchEndToEnd, MeiboCommandLinePrintsEveryRecordAndEnds)
 {
-    const QString stage = QStringLiteral(OZN_STAGE_DIR);
-    ASSERT_TRUE(QFileInfo::exists(stage + "/ozn"));
+    const QString stage = test::stageFolder();
+    ASSERT_TRUE(QFileInfo::exists(test::stagedProgram("ozn")));
     ASSERT_FALSE(QFileInfo::exists(stage + QStringLiteral("/熨斗紙_Data")));
     // The data folder in the drive root (the home folder here); the batch folder as MEIBO names it.
     const QString data = home.path() + QStringLiteral("/熨斗紙_Data");
@@ -119,14 +71,10 @@ TEST_F(BatchEndToEnd, MeiboCommandLinePrintsEveryRecordAndEnds)
     QThread::msleep(20);
 
     QProcess ozn;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_CONFIG_HOME", home.configHome());
-    env.insert("XDG_DESKTOP_DIR", home.desktop());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PRINTER", kQueue); // the queue is this run's default printer
+    QProcessEnvironment env = test::stagedEnvironment(home);
+    env.insert("PRINTER", test::kSheetQueue); // the queue is this run's default printer
     ozn.setProcessEnvironment(env);
-    ozn.start(stage + "/ozn", {"MEIBO,3,0,1"});
+    ozn.start(test::stagedProgram("ozn"), {"MEIBO,3,0,1"});
     ASSERT_TRUE(ozn.waitForStarted(10000));
     ASSERT_TRUE(ozn.waitForFinished(180000)) << "ozn did not end by itself";
     const QString log = QString::fromUtf8(ozn.readAllStandardError());
@@ -137,34 +85,24 @@ TEST_F(BatchEndToEnd, MeiboCommandLinePrintsEveryRecordAndEnds)
 
     // Three A4 pages with ink on them, one per record, however the jobs took them (one PDF
     // per job, named after its first record).
-    QStringList pdfs;
-    QDeadlineTimer deadline(120000);
     int pages = 0;
-    while (!deadline.hasExpired()) {
-        pdfs = QDir(out).entryList({"*" + token + "*.pdf"}, QDir::Files, QDir::Name);
-        if (!pdfs.isEmpty() && jobsDone()) {
+    const QStringList pdfs = test::waitForPdfs(
+        test::kSheetQueue, token,
+        [&pages](const QStringList &found) {
             pages = 0;
-            for (const QString &p : pdfs) pages += pdfPages(out + "/" + p);
-            if (pages >= 3) break;
-        }
-        QThread::msleep(300);
-    }
-    for (const QString &p : pdfs) made << out + "/" + p;
+            for (const QString &p : found) pages += pdfPageCount(p);
+            return pages >= 3;
+        },
+        120000);
+    made << pdfs;
     ASSERT_EQ(pages, 3) << pdfs.join(", ").toStdString();
     // The first record's name leads, whether it names the one job or the first of three.
     EXPECT_EQ(pdfs.filter(token + "A").size(), 1) << pdfs.join(", ").toStdString();
-    QStringList pngs;
-    for (int i = 0; i < pdfs.size(); ++i) {
-        const QString prefix = home.path() + QStringLiteral("/pdf%1").arg(i);
-        QProcess p;
-        p.start("pdftoppm", {"-r", "30", "-png", out + "/" + pdfs[i], prefix});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        for (const QString &png : QDir(home.path()).entryList({QStringLiteral("pdf%1-*.png").arg(i)}, QDir::Files, QDir::Name))
-            pngs << home.path() + "/" + png;
-    }
-    ASSERT_EQ(pngs.size(), 3) << "one page per record";
+    QList<QImage> images;
+    for (int i = 0; i < pdfs.size(); ++i) images << test::pdfPages(pdfs[i], 30, home.path() + QStringLiteral("/pdf%1").arg(i));
+    ASSERT_EQ(images.size(), 3) << "one page per record";
     for (int i = 0; i < 3; ++i) {
-        const QImage img(pngs[i]);
+        const QImage &img = images[i];
         EXPECT_NEAR(img.width(), 210 * 30 / 25.4, 2);
         EXPECT_NEAR(img.height(), 297 * 30 / 25.4, 2);
         int inked = 0;

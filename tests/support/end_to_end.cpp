@@ -94,19 +94,25 @@ QString waitForNewPdf(const QString &queue, const QSet<QString> &before, int tim
         timeoutMs);
 }
 
-QStringList waitForPdfs(const QString &queue, const QString &token, int count, int timeoutMs)
+QStringList waitForPdfs(const QString &queue, const QString &token,
+                        const std::function<bool(const QStringList &)> &complete, int timeoutMs)
 {
     const QString out = queueOutFolder(queue);
-    QStringList names;
+    QStringList paths;
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        names = QDir(out).entryList({"*" + token + "*.pdf"}, QDir::Files, QDir::Name);
-        if (names.size() >= count && queueIdle(queue)) break;
+        paths.clear();
+        for (const QString &n : QDir(out).entryList({"*" + token + "*.pdf"}, QDir::Files, QDir::Name))
+            paths << out + "/" + n;
+        if (!paths.isEmpty() && queueIdle(queue) && complete(paths)) break;
         QThread::msleep(300);
     }
-    QStringList paths;
-    for (const QString &n : names) paths << out + "/" + n;
     return paths;
+}
+
+QStringList waitForPdfs(const QString &queue, const QString &token, int count, int timeoutMs)
+{
+    return waitForPdfs(queue, token, [count](const QStringList &paths) { return paths.size() >= count; }, timeoutMs);
 }
 
 static bool pdftoppm(const QStringList &args)

@@ -38,8 +38,11 @@ QString waitForPdf(const QString &queue, const QString &title, int timeoutMs = 9
 QSet<QString> pdfsOn(const QString &queue);
 // A PDF that was not among `before`.
 QString waitForNewPdf(const QString &queue, const QSet<QString> &before, int timeoutMs = 90000);
-// The paths of the PDFs whose names contain `token`, once there are at least `count` and the
-// queue is idle (fewer after timeoutMs), in name order.
+// The paths of the PDFs whose names contain `token`, in name order, once the queue is idle
+// and complete(paths) holds (whatever there is after timeoutMs).
+QStringList waitForPdfs(const QString &queue, const QString &token,
+                        const std::function<bool(const QStringList &)> &complete, int timeoutMs);
+// The same once there are at least `count` of them.
 QStringList waitForPdfs(const QString &queue, const QString &token, int count, int timeoutMs);
 
 // Every page of a PDF as pixels, written as prefix-N.png on the way.
