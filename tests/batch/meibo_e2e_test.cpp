@@ -116,30 +116,43 @@ TEST_F(MeiboEndToEnd, FiveRecordsOnTwoPapersPrintThroughTheStagedOzn)
     ASSERT_TRUE(w.close());
     EXPECT_TRUE(readListFile(paths.workFolder).isEmpty());
 
-    // Five PDFs, one per record; each page on its record's paper.
-    const QStringList pdfs = test::waitForPdfs(test::kSheetQueue, token, 5, 240000);
+    // Five pages, however the jobs took them (one PDF per job, named after its first
+    // record); every page of a PDF on the paper of the record that names it.
+    int pageCount = 0;
+    const QStringList pdfs = test::waitForPdfs(
+        test::kSheetQueue, token,
+        [&pageCount](const QStringList &found) {
+            pageCount = 0;
+            for (const QString &pdf : found) pageCount += int(pageSizesMm(pdf).size());
+            return pageCount >= 5;
+        },
+        240000);
     made << pdfs;
-    ASSERT_EQ(pdfs.size(), 5) << pdfs.join(", ").toStdString();
+    ASSERT_EQ(pageCount, 5) << pdfs.join(", ").toStdString();
+    // The first record of each paper leads its run.
+    EXPECT_EQ(pdfs.filter(token + "A").size(), 1) << pdfs.join(", ").toStdString();
+    EXPECT_EQ(pdfs.filter(token + "B").size(), 1) << pdfs.join(", ").toStdString();
     int a4 = 0, a5 = 0;
-    for (int r = 0; r < 5; ++r) {
-        const QStringList hit = pdfs.filter(token + QChar('A' + r));
-        ASSERT_EQ(hit.size(), 1) << r;
-        const QList<QSize> pages = pageSizesMm(hit.first());
-        ASSERT_EQ(pages.size(), 1) << "record " << r;
-        const QSize s = pages.first();
+    for (int i = 0; i < pdfs.size(); ++i) {
+        int r = 0;
+        while (r < 5 && !pdfs[i].contains(token + QChar('A' + r))) ++r;
+        ASSERT_LT(r, 5) << pdfs[i].toStdString();
         const QSize want = records[r].paper == 3 ? QSize(210, 297) : QSize(148, 210);
         const auto near = [](QSize a, QSize b) { return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1; };
-        EXPECT_TRUE(near(s, want) || near(s, want.transposed())) << "record " << r << ": " << s.width() << "x" << s.height();
-        (s.width() * s.height() > 40000 ? a4 : a5) += 1;
-        // Something was printed on it.
-        const QString prefix = home.path() + QStringLiteral("/page%1").arg(r);
-        const QImage img = test::pdfFirstPage(hit.first(), 20, prefix);
-        ASSERT_FALSE(img.isNull()) << "record " << r;
-        int inked = 0;
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (qGray(img.pixel(x, y)) < 200) ++inked;
-        EXPECT_GT(inked, 10) << "record " << r << " came out blank";
+        for (const QSize &s : pageSizesMm(pdfs[i])) {
+            EXPECT_TRUE(near(s, want) || near(s, want.transposed())) << "record " << r << ": " << s.width() << "x" << s.height();
+            (s.width() * s.height() > 40000 ? a4 : a5) += 1;
+        }
+        // Something was printed on every page.
+        const QList<QImage> images = test::pdfPages(pdfs[i], 20, home.path() + QStringLiteral("/pdf%1").arg(i));
+        ASSERT_FALSE(images.isEmpty()) << pdfs[i].toStdString();
+        for (const QImage &img : images) {
+            int inked = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (qGray(img.pixel(x, y)) < 200) ++inked;
+            EXPECT_GT(inked, 10) << "a page of " << pdfs[i].toStdString() << " came out blank";
+        }
     }
     EXPECT_EQ(a4, 3);
     EXPECT_EQ(a5, 2);
