@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 #include "common/textfile.h"
 #include "editor/commands.h"
+#include "editor/hover_help.h"
 #include "platform/fonts.h"
 #include "platform/processes.h"
 #include "platform/prompts.h"
@@ -79,10 +80,11 @@ BasicSettingsDialog::BasicSettingsDialog(SheetView &view, QWidget *parent) : QDi
     };
     links_.quit = [] { QCoreApplication::exit(0); };
 
+    auto *hoverHelp = new HoverHelp([this](int group) { showHelp(group); }, this);
     for (int i = 0; i < kBasicGroupCount; ++i) {
         groups_[i] = new QGroupBox(kCaptions[i], this);
         groups_[i]->setObjectName(QStringLiteral("group%1").arg(i));
-        groups_[i]->installEventFilter(this);
+        hoverHelp->watch(groups_[i], i);
     }
 
     // 0: faces, interval, factor and the text switches.
@@ -296,45 +298,33 @@ void BasicSettingsDialog::showHelp(int group)
     helpText_->setText(help.mid(2));
 }
 
-bool BasicSettingsDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-        for (int i = 0; i < kBasicGroupCount; ++i)
-            if (watched == groups_[i]) showHelp(i);
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void BasicSettingsDialog::relayAll()
 {
     view_.relayAll();
     emit sheetChanged();
 }
 
+void BasicSettingsDialog::offerToAllFrames(const QString &question, const std::function<void(TextFrame &)> &apply)
+{
+    if (!prompts().ask(windowTitle(), question, PromptIcon::None)) return;
+    for (TextFrame &f : view_.model().sheet.frames) apply(f);
+    relayAll();
+}
+
 void BasicSettingsDialog::faceChosen()
 {
-    Model &m = view_.model();
     const QString face = face_->currentText();
-    m.basic.baseFace = face;
-    if (prompts().ask(windowTitle(),
-                      QStringLiteral("現在編集中のすべての文字枠の書体を\n選択した書体に変更しますか？"),
-                      PromptIcon::None)) {
-        for (TextFrame &f : m.sheet.frames) f.faceName = face;
-        relayAll();
-    }
+    view_.model().basic.baseFace = face;
+    offerToAllFrames(QStringLiteral("現在編集中のすべての文字枠の書体を\n選択した書体に変更しますか？"),
+                     [&face](TextFrame &f) { f.faceName = face; });
 }
 
 void BasicSettingsDialog::intervalChosen()
 {
-    Model &m = view_.model();
     const int index = interval_->currentIndex();
-    m.basic.baseIntervalIndex = index;
-    if (prompts().ask(windowTitle(),
-                      QStringLiteral("現在編集中のすべての文字枠の行間設定を\n選択した設定に変更しますか？"),
-                      PromptIcon::None)) {
-        for (TextFrame &f : m.sheet.frames) f.intervalIndex = index;
-        relayAll();
-    }
+    view_.model().basic.baseIntervalIndex = index;
+    offerToAllFrames(QStringLiteral("現在編集中のすべての文字枠の行間設定を\n選択した設定に変更しますか？"),
+                     [index](TextFrame &f) { f.intervalIndex = index; });
 }
 
 void BasicSettingsDialog::factorChosen()

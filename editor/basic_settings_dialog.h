@@ -90,12 +90,13 @@ signals:
 
 protected:
     void showEvent(QShowEvent *) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void showHelp(int group);
     void refreshLinks();
     void paintInk(int slot);
+    // Asks the question; on yes applies the change to every frame and lays them out again.
+    void offerToAllFrames(const QString &question, const std::function<void(TextFrame &)> &apply);
     void faceChosen();
     void intervalChosen();
     void factorChosen();

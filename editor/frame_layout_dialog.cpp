@@ -1,5 +1,6 @@
 #include "editor/frame_layout_dialog.h"
 
+#include "editor/hover_help.h"
 #include "engine/geometry.h"
 
 #include <QComboBox>
@@ -97,6 +98,7 @@ FrameLayoutDialog::FrameLayoutDialog(SheetView &view, QWidget *parent) : QDialog
         {{430, 60}, {430, 80}},   // gap between frames: right of the upper row
         {{8, 180}, {8, 200}},   // centre middle margin: left of the middle
     };
+    auto *hoverHelp = new HoverHelp([this](int entry) { showHelp(entry); }, this);
     for (int k = 0; k < kRatioEntries; ++k) {
         const auto e = static_cast<RatioEntry>(k);
         auto *label = new QLabel(ratioName(e), diagram_);
@@ -109,7 +111,7 @@ FrameLayoutDialog::FrameLayoutDialog(SheetView &view, QWidget *parent) : QDialog
         label->setFont(lf);
         label->move(places[k].label);
         label->adjustSize();
-        label->installEventFilter(this);
+        hoverHelp->watch(label, k);
         labels_[k] = label;
 
         auto *list = new QComboBox(diagram_);
@@ -164,15 +166,6 @@ void FrameLayoutDialog::showHelp(int entry)
 {
     helpCaption_->setText(ratioName(static_cast<RatioEntry>(entry)));
     helpText_->setText(kHelp[entry]);
-}
-
-bool FrameLayoutDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) {
-        for (int k = 0; k < kRatioEntries; ++k)
-            if (watched == labels_[k]) showHelp(k);
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void FrameLayoutDialog::loadPaper()

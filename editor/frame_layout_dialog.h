@@ -37,7 +37,6 @@ signals:
 
 protected:
     void showEvent(QShowEvent *) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void listChosen(int entry);
