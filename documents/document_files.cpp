@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/textfile.h"
 #include "common/widths.h"
+#include "engine/pictures.h"
 #include "engine/surface.h"
 #include "platform/fonts.h"
 #include "platform/prompts.h"
@@ -171,23 +172,7 @@ int findPaperRow(const std::array<PaperSize, kPaperRows> &table, int row, const 
     return -1;
 }
 
-QByteArray pictureBitmapBytes(const QImage &picture)
-{
-    if (picture.isNull()) return QByteArray();
-    // Transparent parts show as white, as the picture loader reads them back.
-    QImage flat(picture.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    {
-        QPainter p(&flat);
-        p.drawImage(0, 0, picture);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "bmp");
-    if (!writer.write(flat.convertToFormat(QImage::Format_RGB888))) return QByteArray();
-    return bytes;
-}
+QByteArray pictureBitmapBytes(const QImage &picture) { return bitmapBytes(picture); }
 
 SaveOutcome FileSave(const Model &m, const QString &typedName, const DocumentEnv &env)
 {

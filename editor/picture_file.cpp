@@ -1,27 +1,18 @@
 #include "editor/picture_file.h"
 
-#include "common/atomic_file.h"
-#include "common/folders.h"
-#include "documents/document_files.h"
-#include "platform/processes.h"
+#include "engine/pictures.h"
 
 #include <QBuffer>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
-#include <QThread>
 #include <algorithm>
 #include <cstring>
 
 namespace ozn {
 
 namespace {
-
-const QString kTurnInput = QStringLiteral("vuvazuv0.bmp");
-const QString kTurnOutput = QStringLiteral("vuvazuv.bmp");
-const QString kTurnProgram = QStringLiteral("turn");
 
 constexpr unsigned char kPngSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
 
@@ -31,12 +22,6 @@ quint32 be32(const QByteArray &b, qsizetype i)
            quint32(quint8(b[i + 3]));
 }
 quint32 be16(const QByteArray &b, qsizetype i) { return (quint32(quint8(b[i])) << 8) | quint32(quint8(b[i + 1])); }
-quint32 le32(const QByteArray &b, qsizetype i)
-{
-    return quint32(quint8(b[i])) | (quint32(quint8(b[i + 1])) << 8) | (quint32(quint8(b[i + 2])) << 16) |
-           (quint32(quint8(b[i + 3])) << 24);
-}
-quint32 le16(const QByteArray &b, qsizetype i) { return quint32(quint8(b[i])) | (quint32(quint8(b[i + 1])) << 8); }
 
 bool tooLarge(const QSize &s)
 {
@@ -129,60 +114,6 @@ bool gifComplete(const QByteArray &b)
     }
 }
 
-// Windows bitmap: the pixel rows must all be in the file; run-length coded rows must
-// reach the end-of-picture code or the last row.
-bool bmpComplete(const QByteArray &b)
-{
-    const qsizetype n = b.size();
-    if (n < 26 || !b.startsWith("BM")) return false;
-    const qint64 offBits = le32(b, 10);
-    const quint32 header = le32(b, 14);
-    qint64 width = 0, height = 0;
-    int bpp = 0;
-    quint32 compression = 0;
-    if (header == 12) {
-        width = qint16(le16(b, 18));
-        height = qint16(le16(b, 20));
-        bpp = int(le16(b, 24));
-    } else {
-        if (n < 34) return false;
-        width = qint32(le32(b, 18));
-        height = qint32(le32(b, 22));
-        bpp = int(le16(b, 28));
-        compression = le32(b, 30);
-    }
-    if (width <= 0 || height == 0 || bpp <= 0 || offBits > n) return false;
-    const qint64 rows = height < 0 ? -height : height;
-    if (compression == 0 || compression == 3 || compression == 6) {
-        const qint64 stride = (width * bpp + 31) / 32 * 4;
-        return offBits + stride * rows <= n;
-    }
-    if (compression == 1 || compression == 2) {
-        const bool rle8 = compression == 1;
-        qint64 i = offBits, row = 0;
-        while (row < rows) {
-            if (i + 2 > n) return false;
-            const quint8 a = quint8(b[i]), c = quint8(b[i + 1]);
-            i += 2;
-            if (a != 0) continue;          // a run
-            if (c == 0) { ++row; continue; } // end of line
-            if (c == 1) return true;         // end of picture
-            if (c == 2) {                    // delta
-                if (i + 2 > n) return false;
-                row += quint8(b[i + 1]);
-                i += 2;
-                continue;
-            }
-            qint64 bytes = rle8 ? c : (c + 1) / 2; // literal pixels, padded to a word
-            bytes += bytes & 1;
-            i += bytes;
-            if (i > n) return false;
-        }
-        return true;
-    }
-    return true; // Qt refuses the other codings itself
-}
-
 // Transparent parts show as white, as on a plain raster and in the document's bitmap.
 QImage opaque(const QImage &img)
 {
@@ -219,7 +150,7 @@ bool pictureDataComplete(const QByteArray &bytes, const QByteArray &format)
 {
     if (format == "jpeg" || format == "jpg") return jpegComplete(bytes);
     if (format == "gif") return gifComplete(bytes);
-    if (format == "bmp" || format == "dib") return bmpComplete(bytes);
+    if (format == "bmp" || format == "dib") return bitmapDataComplete(bytes);
     return true;
 }
 
@@ -283,58 +214,6 @@ PictureRead readPictureFile(const QString &path)
     const QByteArray bytes = file.readAll();
     if (bytes.size() != info.size()) return problem(PictureProblem::Unreadable);
     return readPictureBytes(bytes, pngOnly);
-}
-
-// ---- the rotation tool ----
-
-TurnResult turnClockwiseByTool(const QImage &picture, const QString &programFolder, const QString &settingsFolder,
-                               int timeLimitMs)
-{
-    TurnResult r;
-    if (picture.isNull()) {
-        r.problem = TurnProblem::NoPicture;
-        return r;
-    }
-    const QString input = joinPath(settingsFolder, kTurnInput);
-    const QString output = joinPath(settingsFolder, kTurnOutput);
-    // A result left from an interrupted run is not ours; it must be gone before the tool starts.
-    QFile::remove(output);
-    const QByteArray bmp = pictureBitmapBytes(picture);
-    if (settingsFolder.isEmpty() || QFileInfo::exists(output) || bmp.isEmpty() ||
-        !writeFileAtomically(input, bmp)) {
-        QFile::remove(input);
-        r.problem = TurnProblem::CannotWrite;
-        return r;
-    }
-    const QString tool = joinPath(programFolder, kTurnProgram);
-    if (programFolder.isEmpty() || !QFileInfo(tool).isExecutable() || !startProgram(tool, {input}, true)) {
-        QFile::remove(input);
-        r.problem = TurnProblem::ToolMissing;
-        return r;
-    }
-    // The tool writes its result in one go; a file that does not read yet, or reads at the
-    // wrong size, is not the answer. No event is handled while we wait.
-    const QSize turned(picture.height(), picture.width());
-    QDeadlineTimer deadline(std::max(0, timeLimitMs));
-    while (true) {
-        if (QFileInfo::exists(output)) {
-            const PictureRead got = readPictureFile(output);
-            if (got.problem == PictureProblem::None && got.picture.size() == turned) {
-                r.picture = got.picture;
-                break;
-            }
-            if (deadline.hasExpired()) break;
-            QThread::msleep(20);
-        } else {
-            if (deadline.hasExpired()) break;
-            const int left = int(std::clamp<qint64>(deadline.remainingTime(), 1, 200));
-            waitForFile(output, left, 20);
-        }
-    }
-    QFile::remove(input);
-    QFile::remove(output);
-    if (r.picture.isNull()) r.problem = TurnProblem::NoAnswer;
-    return r;
 }
 
 } // namespace ozn

@@ -1,6 +1,8 @@
 #pragma once
-// Reading a picture file for pasting onto the sheet, and turning the pasted picture through
-// the rotation tool. Nothing here shows a window: the picture menu reports the outcomes.
+// Reading a picture file for pasting onto the sheet (the rotation tool that turns it is in
+// engine/pictures.h). Nothing here shows a window: the picture menu reports the outcomes.
+#include "engine/pictures.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -43,22 +45,5 @@ bool pictureDataComplete(const QByteArray &bytes, const QByteArray &format);
 // The width and height of a PNG header chunk, full 32-bit values; an empty size when the
 // bytes do not start with the PNG signature and a header chunk.
 QSize pngHeaderSize(const QByteArray &bytes);
-
-// ---- turning through the rotation tool ----
-
-enum class TurnProblem { None, NoPicture, CannotWrite, ToolMissing, NoAnswer };
-
-struct TurnResult {
-    QImage picture; // the picture a quarter turn clockwise; null on a problem
-    TurnProblem problem = TurnProblem::None;
-};
-
-// Writes the picture as "vuvazuv0.bmp" into settingsFolder, starts "turn" from
-// programFolder with that path (a quarter turn clockwise) and waits at most timeLimitMs for
-// "vuvazuv.bmp" without handling any event. A result file left over from an earlier run is
-// removed first, and only a file of the turned size is taken. Both files are removed
-// afterwards.
-TurnResult turnClockwiseByTool(const QImage &picture, const QString &programFolder,
-                               const QString &settingsFolder, int timeLimitMs);
 
 } // namespace ozn

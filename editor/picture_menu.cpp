@@ -136,7 +136,8 @@ bool PictureMenu::rotate()
     PastedImage &image = window_.model().sheet.image;
     const AppPaths &paths = window_.paths();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TurnResult turned = turnClockwiseByTool(image.picture, paths.programFolder, paths.settingsFolder, turnTimeLimitMs);
+    const TurnResult turned =
+        turnByTool(image.picture, TurnDirection::Clockwise, paths.programFolder, paths.settingsFolder, turnTimeLimitMs);
     QApplication::restoreOverrideCursor();
     if (turned.problem != TurnProblem::None) {
         QString why;

@@ -1,11 +1,20 @@
 #include "engine/pictures.h"
 
+#include "common/atomic_file.h"
 #include "common/folders.h"
 #include "engine/end_texts.h"
 #include "engine/surface.h"
+#include "platform/processes.h"
 
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QImageWriter>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QThread>
+#include <algorithm>
 #include <cmath>
 
 namespace ozn {
@@ -13,6 +22,33 @@ namespace ozn {
 namespace {
 
 const QString kWrappingFolder = QStringLiteral("簡易包装紙画像");
+const QString kTurnInput = QStringLiteral("vuvazuv0.bmp");
+const QString kTurnOutput = QStringLiteral("vuvazuv.bmp");
+const QString kTurnProgram = QStringLiteral("turn");
+
+quint32 le32(const QByteArray &b, qsizetype i)
+{
+    return quint32(quint8(b[i])) | (quint32(quint8(b[i + 1])) << 8) | (quint32(quint8(b[i + 2])) << 16) |
+           (quint32(quint8(b[i + 3])) << 24);
+}
+quint32 le16(const QByteArray &b, qsizetype i) { return quint32(quint8(b[i])) | (quint32(quint8(b[i + 1])) << 8); }
+
+// The tool's answer: a complete bitmap of the turned size, transparent parts white.
+QImage turnAnswer(const QString &path, const QSize &turned)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    const QByteArray bytes = file.readAll();
+    if (!bitmapDataComplete(bytes)) return QImage();
+    const QImage img = QImage::fromData(bytes, "BMP");
+    if (img.size() != turned) return QImage();
+    if (!img.hasAlphaChannel()) return img.convertToFormat(QImage::Format_RGB32);
+    QImage flat(img.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter p(&flat);
+    p.drawImage(0, 0, img);
+    return flat;
+}
 
 // Natural size of a picture in millimetres.
 double mmWidth(const QImage &p) { return p.width() / kPixelsPerMm; }
@@ -232,6 +268,141 @@ void drawMizuhiki(Surface &target, const Preview &pv, const EngineResources &res
         const double band = ph * 3 * W / H;
         paintBand(target, res, path, (ph - band) / 2, band, x0, y0, H, W);
     }
+}
+
+// ---- the rotation tool ----
+
+QByteArray bitmapBytes(const QImage &picture)
+{
+    if (picture.isNull()) return QByteArray();
+    // Transparent parts show as white, as the picture loader reads them back.
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter p(&flat);
+        p.drawImage(0, 0, picture);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "bmp");
+    if (!writer.write(flat.convertToFormat(QImage::Format_RGB888))) return QByteArray();
+    return bytes;
+}
+
+bool bitmapDataComplete(const QByteArray &b)
+{
+    const qsizetype n = b.size();
+    if (n < 26 || !b.startsWith("BM")) return false;
+    const qint64 offBits = le32(b, 10);
+    const quint32 header = le32(b, 14);
+    qint64 width = 0, height = 0;
+    int bpp = 0;
+    quint32 compression = 0;
+    if (header == 12) {
+        width = qint16(le16(b, 18));
+        height = qint16(le16(b, 20));
+        bpp = int(le16(b, 24));
+    } else {
+        if (n < 34) return false;
+        width = qint32(le32(b, 18));
+        height = qint32(le32(b, 22));
+        bpp = int(le16(b, 28));
+        compression = le32(b, 30);
+    }
+    if (width <= 0 || height == 0 || bpp <= 0 || offBits > n) return false;
+    const qint64 rows = height < 0 ? -height : height;
+    if (compression == 0 || compression == 3 || compression == 6) {
+        const qint64 stride = (width * bpp + 31) / 32 * 4;
+        return offBits + stride * rows <= n;
+    }
+    if (compression == 1 || compression == 2) {
+        const bool rle8 = compression == 1;
+        qint64 i = offBits, row = 0;
+        while (row < rows) {
+            if (i + 2 > n) return false;
+            const quint8 a = quint8(b[i]), c = quint8(b[i + 1]);
+            i += 2;
+            if (a != 0) continue;          // a run
+            if (c == 0) { ++row; continue; } // end of line
+            if (c == 1) return true;         // end of picture
+            if (c == 2) {                    // delta
+                if (i + 2 > n) return false;
+                row += quint8(b[i + 1]);
+                i += 2;
+                continue;
+            }
+            qint64 bytes = rle8 ? c : (c + 1) / 2; // literal pixels, padded to a word
+            bytes += bytes & 1;
+            i += bytes;
+            if (i > n) return false;
+        }
+        return true;
+    }
+    return true; // Qt refuses the other codings itself
+}
+
+TurnResult turnByTool(const QImage &picture, TurnDirection direction, const QString &programFolder,
+                      const QString &settingsFolder, int timeLimitMs)
+{
+    TurnResult r;
+    if (picture.isNull()) {
+        r.problem = TurnProblem::NoPicture;
+        return r;
+    }
+    const QString input = joinPath(settingsFolder, kTurnInput);
+    const QString output = joinPath(settingsFolder, kTurnOutput);
+    // A result left from an interrupted run is not ours; it must be gone before the tool starts.
+    QFile::remove(output);
+    const QByteArray bmp = bitmapBytes(picture);
+    if (settingsFolder.isEmpty() || QFileInfo::exists(output) || bmp.isEmpty() ||
+        !writeFileAtomically(input, bmp)) {
+        QFile::remove(input);
+        r.problem = TurnProblem::CannotWrite;
+        return r;
+    }
+    const QString tool = joinPath(programFolder, kTurnProgram);
+    const QString argument = direction == TurnDirection::Clockwise ? input : QStringLiteral("1,") + input;
+    if (programFolder.isEmpty() || !QFileInfo(tool).isExecutable() || !startProgram(tool, {argument}, true)) {
+        QFile::remove(input);
+        r.problem = TurnProblem::ToolMissing;
+        return r;
+    }
+    // The tool writes its result in one go; a file that does not read yet, or reads at the
+    // wrong size, is not the answer. No event is handled while we wait.
+    const QSize turned(picture.height(), picture.width());
+    QDeadlineTimer deadline(std::max(0, timeLimitMs));
+    while (true) {
+        if (QFileInfo::exists(output)) {
+            r.picture = turnAnswer(output, turned);
+            if (!r.picture.isNull()) break;
+            if (deadline.hasExpired()) break;
+            QThread::msleep(20);
+        } else {
+            if (deadline.hasExpired()) break;
+            const int left = int(std::clamp<qint64>(deadline.remainingTime(), 1, 200));
+            waitForFile(output, left, 20);
+        }
+    }
+    QFile::remove(input);
+    QFile::remove(output);
+    if (r.picture.isNull()) r.problem = TurnProblem::NoAnswer;
+    return r;
+}
+
+QImage EngineResources::turned(const QImage &picture, TurnDirection direction) const
+{
+    if (picture.isNull()) return QImage();
+    if (!lastTurn_.image.isNull() && lastTurn_.sourceKey == picture.cacheKey() && lastTurn_.direction == direction)
+        return lastTurn_.image;
+    const TurnResult r = turnByTool(picture, direction, programFolder, settingsFolder, turnTimeLimitMs);
+    if (r.problem == TurnProblem::None) lastTurn_ = {picture.cacheKey(), direction, r.picture};
+    return r.picture;
+}
+
+QImage turnedByTool(const QImage &picture, const EngineResources &res, TurnDirection direction)
+{
+    return res.turned(picture, direction);
 }
 
 } // namespace ozn

@@ -14,6 +14,10 @@ namespace ozn {
 
 class Surface;
 
+// A quarter turn by the rotation tool: counter-clockwise for the printed page, clockwise for
+// the picture menu and the preview copies.
+enum class TurnDirection { CounterClockwise, Clockwise };
+
 // The folders the engine reads its pictures from, and the settings folder where the
 // pasted picture is handed to the rotation tool. Owned by the program, passed by reference.
 struct EngineResources {
@@ -32,7 +36,18 @@ struct EngineResources {
     // draws a large picture at its own resolution without scaling it down every time.
     QImage pictureFitted(const QString &path, const QRect &pixels, const QSize &size) const;
 
+    // The picture turned by the rotation tool as turnedByTool does it. The last turned
+    // picture is kept by the source's cacheKey() and the direction, so drawing the same
+    // picture again does not start the tool again; a failed turn is not kept.
+    QImage turned(const QImage &picture, TurnDirection direction) const;
+
 private:
+    struct LastTurn {
+        qint64 sourceKey = 0;
+        TurnDirection direction = TurnDirection::CounterClockwise;
+        QImage image;
+    };
+    mutable LastTurn lastTurn_;
     struct Cached {
         QDateTime modified;
         qint64 size = -1;
@@ -41,6 +56,35 @@ private:
     };
     mutable QHash<QString, Cached> cache_;
 };
+
+// ---- the rotation tool ----
+
+enum class TurnProblem { None, NoPicture, CannotWrite, ToolMissing, NoAnswer };
+
+struct TurnResult {
+    QImage picture; // the picture a quarter turn in the direction asked; null on a problem
+    TurnProblem problem = TurnProblem::None;
+};
+
+// Writes the picture as "vuvazuv0.bmp" into settingsFolder, starts "turn" from
+// programFolder with that path (prefixed by "1," for counter-clockwise) and waits at most
+// timeLimitMs for "vuvazuv.bmp" without handling any event. A result file left over from an
+// earlier run is removed first, and only a complete bitmap of the turned size is taken.
+// Both files are removed afterwards.
+TurnResult turnByTool(const QImage &picture, TurnDirection direction, const QString &programFolder,
+                      const QString &settingsFolder, int timeLimitMs);
+
+// The same through the folders and time limit of res, keeping the last result there
+// (EngineResources::turned); a null image when the tool gave nothing.
+QImage turnedByTool(const QImage &picture, const EngineResources &res,
+                    TurnDirection direction = TurnDirection::CounterClockwise);
+
+// A picture as the bytes of a 24-bit Windows bitmap, transparent parts white; empty when it
+// cannot be encoded.
+QByteArray bitmapBytes(const QImage &picture);
+// Whether the bytes of a Windows bitmap hold all its pixel rows (run-length coded rows must
+// reach the end-of-picture code or the last row).
+bool bitmapDataComplete(const QByteArray &bytes);
 
 // N: the kind on ordinary sheets, the kind + 10 on a tanzaku.
 int pictureNumber(MizuhikiKind kind, bool tanzaku);

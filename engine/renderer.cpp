@@ -5,25 +5,18 @@
 #include "common/widths.h"
 #include "engine/end_texts.h"
 #include "engine/surface.h"
-#include "platform/processes.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QThread>
 #include <cmath>
 
 namespace ozn {
 
 namespace {
 
-const QString kTurnInput = QStringLiteral("vuvazuv0.bmp");
-const QString kTurnOutput = QStringLiteral("vuvazuv.bmp");
-const QString kTurnProgram = QStringLiteral("turn");
 constexpr Colour kCutMarkGrey = 0x00808080;
 
 // A number as the dialog holds it: full-width digits allowed, a text without a leading
@@ -88,40 +81,6 @@ StripLayout stripLayout(const PrintOptions &o, int W)
     s.pageLength = double(s.tags) * W + s.margin;
     for (int k = 0; k <= s.tags; ++k) s.origins.push_back(double(W) * k + s.margin / 2);
     return s;
-}
-
-// ---- The pasted picture through the rotation tool ----
-
-QImage turnedByTool(const QImage &picture, const EngineResources &res, TurnDirection direction)
-{
-    if (picture.isNull() || res.settingsFolder.isEmpty()) return QImage();
-    const QString input = joinPath(res.settingsFolder, kTurnInput);
-    const QString output = joinPath(res.settingsFolder, kTurnOutput);
-    QFile::remove(output); // a result left from an interrupted run is not ours
-    QImage result;
-    if (picture.save(input, "BMP") &&
-        startProgram(joinPath(res.programFolder, kTurnProgram),
-                     {direction == TurnDirection::Clockwise ? input : QStringLiteral("1,") + input}, true)) {
-        // The tool writes its file in one go; a file that does not read yet, or reads at the
-        // wrong size, is still being written.
-        QDeadlineTimer deadline(res.turnTimeLimitMs);
-        while (true) {
-            if (QFileInfo::exists(output)) {
-                const QImage img = loadPicture(output);
-                if (!img.isNull() && img.width() == picture.height() && img.height() == picture.width()) {
-                    result = img;
-                    break;
-                }
-            }
-            if (deadline.hasExpired()) break;
-            const int left = static_cast<int>(std::min<qint64>(deadline.remainingTime(), 500));
-            waitForFile(output, left > 0 ? left : 1, 20);
-            if (QFileInfo::exists(output)) QThread::msleep(10);
-        }
-    }
-    QFile::remove(input);
-    QFile::remove(output);
-    return result;
 }
 
 // ---- Rendering ----

@@ -126,11 +126,4 @@ QRectF previewBoxIn(const QSizeF &frame, const QSize &raster);
 // transfer does), turned by 180 degrees unless preview180 is on.
 QImage previewPicture(const QImage &raster, const QSize &box, bool preview180);
 
-// A picture turned a quarter turn by the rotation tool: counter-clockwise for the printed
-// page, clockwise for the preview copies. A null image when the tool does not answer within
-// the time limit.
-enum class TurnDirection { CounterClockwise, Clockwise };
-QImage turnedByTool(const QImage &picture, const EngineResources &res,
-                    TurnDirection direction = TurnDirection::CounterClockwise);
-
 } // namespace ozn

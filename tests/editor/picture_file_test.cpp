@@ -151,7 +151,7 @@ TEST_F(TurnTest, StagedToolTurnsAQuarterClockwise)
     QImage stale(100, 300, QImage::Format_RGB32);
     stale.fill(Qt::magenta);
     ASSERT_TRUE(stale.save(settings + "/vuvazuv.bmp", "BMP"));
-    const TurnResult r = turnClockwiseByTool(pattern, stage, settings, 10000);
+    const TurnResult r = turnByTool(pattern, TurnDirection::Clockwise, stage, settings, 10000);
     ASSERT_EQ(r.problem, TurnProblem::None);
     ASSERT_EQ(r.picture.size(), QSize(100, 300));
     // The top row is the source's left column read from bottom to top.
@@ -164,22 +164,22 @@ TEST_F(TurnTest, MissingSilentOrWrongToolGivesNoPicture)
 {
     const QImage pattern = patternPicture();
     // No tool at all.
-    TurnResult r = turnClockwiseByTool(pattern, fakeProgram, settings, 300);
+    TurnResult r = turnByTool(pattern, TurnDirection::Clockwise, fakeProgram, settings, 300);
     EXPECT_EQ(r.problem, TurnProblem::ToolMissing);
     EXPECT_TRUE(exchangeFilesGone());
     // A tool that writes nothing.
     writeTool(fakeProgram, "exit 0\n");
-    r = turnClockwiseByTool(pattern, fakeProgram, settings, 300);
+    r = turnByTool(pattern, TurnDirection::Clockwise, fakeProgram, settings, 300);
     EXPECT_EQ(r.problem, TurnProblem::NoAnswer);
     EXPECT_TRUE(r.picture.isNull());
     EXPECT_TRUE(exchangeFilesGone());
     // A tool that answers with the picture unturned: not a turn.
     writeTool(fakeProgram, "cp \"$1\" \"$(dirname \"$1\")/vuvazuv.bmp\"\n");
-    r = turnClockwiseByTool(pattern, fakeProgram, settings, 300);
+    r = turnByTool(pattern, TurnDirection::Clockwise, fakeProgram, settings, 300);
     EXPECT_EQ(r.problem, TurnProblem::NoAnswer);
     EXPECT_TRUE(exchangeFilesGone());
     // No settings folder to hand the picture over in.
-    r = turnClockwiseByTool(pattern, stage, dir.path() + "/absent", 300);
+    r = turnByTool(pattern, TurnDirection::Clockwise, stage, dir.path() + "/absent", 300);
     EXPECT_EQ(r.problem, TurnProblem::CannotWrite);
 }
 
@@ -205,7 +205,7 @@ TEST_F(TurnTest, WaitHandlesNoUserEvent)
         QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
         posted = true;
     });
-    const TurnResult r = turnClockwiseByTool(patternPicture(), fakeProgram, settings, 10000);
+    const TurnResult r = turnByTool(patternPicture(), TurnDirection::Clockwise, fakeProgram, settings, 10000);
     typist.join();
     ASSERT_EQ(r.problem, TurnProblem::None);
     ASSERT_TRUE(posted);
