@@ -19,14 +19,11 @@ class TurnToolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        res.programFolder = dir.path() + "/prog";
-        res.dataFolder = dir.path() + "/data";
+        // The tool in the program folder, its exchange files in the settings folder.
+        res.programFolder = dir.path();
         res.settingsFolder = dir.path() + "/settings";
         res.turnTimeLimitMs = 3000;
-        QDir().mkpath(res.programFolder);
-        QDir().mkpath(res.dataFolder + "/簡易包装紙画像");
-        QDir().mkpath(res.settingsFolder);
+        ASSERT_TRUE(QDir().mkpath(res.settingsFolder));
         // A tool that notes each start and turns by its direction ("1," counter-clockwise).
         const QString ccw = dir.path() + "/ccw.bmp", cw = dir.path() + "/cw.bmp";
         ASSERT_TRUE(picture.transformed(QTransform().rotate(-90)).save(ccw, "BMP"));
