@@ -3,8 +3,6 @@
 #include "editor/drop_dispatch.h"
 #include "editor/inscription_rules.h"
 #include "editor/pickers.h"
-#include "editor/end_text_dialog.h"
-#include "editor/wrapping_dialog.h"
 #include "platform/prompts.h"
 #include "sheet/settings_file.h"
 #include "sheet/version.h"
@@ -83,21 +81,6 @@ MainWindow::MainWindow(Model &model, QWidget *parent)
             view_.placeFrames();
             afterFramesChanged();
         }
-    });
-
-    // The end-text window stays for the run; the wrapping-picture window is made per opening.
-    auto *endTexts = new EndTextDialog(view_, this);
-    connect(endTexts, &EndTextDialog::endTextsChanged, preview_, qOverload<>(&QWidget::update));
-    hooks_.endTextDialog = [this, endTexts](int block) {
-        fNOTOPMOST();
-        endTexts->openAt(block);
-    };
-    provideCommand(Command::WrappingPictures, [this] {
-        auto *d = new WrappingPictureDialog(paths_, windowTitle(), this);
-        d->setAttribute(Qt::WA_DeleteOnClose);
-        connect(d, &WrappingPictureDialog::picturesChanged, this, [this] { showMizuhiki(model_.sheet.mizuhikiKind); });
-        d->setWindowModality(Qt::ApplicationModal);
-        d->show();
     });
 
     connect(preview_, &PreviewWidget::frameLeftReleased, this, &MainWindow::openFrameDialog);

@@ -1,12 +1,15 @@
-// The settings windows of the main window: the two registries, the basic settings and the
-// frame-layout settings. Each is made on its first use and only hidden when closed; what
-// the window does around them (profiles, list refills, frame placing) is in wireCommands.
+// The settings windows of the main window: the two registries, the basic settings, the
+// frame-layout settings, the end texts and the wrapping pictures. Each registry or settings
+// window is made on its first use and only hidden when closed; what the window does around
+// them (profiles, list refills, frame placing) is in wireCommands.
 #include "editor/basic_settings_dialog.h"
 #include "editor/colour_dialog.h"
+#include "editor/end_text_dialog.h"
 #include "editor/frame_layout_dialog.h"
 #include "editor/inscription_registry_dialog.h"
 #include "editor/main_window.h"
 #include "editor/paper_registry_dialog.h"
+#include "editor/wrapping_dialog.h"
 
 namespace ozn {
 
@@ -23,6 +26,21 @@ template <class Dialog, class Make> Dialog *dialogOf(QWidget *owner, Make make)
 
 void MainWindow::wireSettingsWindows()
 {
+    // The end-text window stays for the run; the wrapping-picture window is made per opening.
+    auto *endTexts = new EndTextDialog(view_, this);
+    connect(endTexts, &EndTextDialog::endTextsChanged, preview_, qOverload<>(&QWidget::update));
+    hooks_.endTextDialog = [this, endTexts](int block) {
+        fNOTOPMOST();
+        endTexts->openAt(block);
+    };
+    provideCommand(Command::WrappingPictures, [this] {
+        auto *d = new WrappingPictureDialog(paths_, windowTitle(), this);
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        connect(d, &WrappingPictureDialog::picturesChanged, this, [this] { showMizuhiki(model_.sheet.mizuhikiKind); });
+        d->setWindowModality(Qt::ApplicationModal);
+        d->show();
+    });
+
     provideCommand(Command::PaperRegistry, [this] {
         dialogOf<PaperRegistryDialog>(this, [this] { return new PaperRegistryDialog(model_, this); })->exec();
     });
