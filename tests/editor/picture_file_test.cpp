@@ -1,6 +1,7 @@
 // Reading picture files for pasting, and turning a picture through the rotation tool.
 #include "editor/picture_file.h"
 #include "picture_fixtures.h"
+#include "support/late_key_press.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -183,30 +184,14 @@ TEST_F(TurnTest, MissingSilentOrWrongToolGivesNoPicture)
     EXPECT_EQ(r.problem, TurnProblem::CannotWrite);
 }
 
-// Counts the key presses that reach it.
-class KeyCounter : public QObject {
-public:
-    int presses = 0;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress) ++presses;
-        return QObject::event(e);
-    }
-};
-
 TEST_F(TurnTest, WaitHandlesNoUserEvent)
 {
     // A slow tool: it hands over the staged tool's answer after 0.6 s.
     writeTool(fakeProgram, QStringLiteral("sleep 0.6\nexec '%1/turn' \"$1\"\n").arg(stage));
-    KeyCounter receiver;
-    std::atomic<bool> posted{false};
-    std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
-        posted = true;
-    });
+    test::KeyCounter receiver;
+    test::LateKeyPress typist(receiver, 150);
     const TurnResult r = turnByTool(patternPicture(), TurnDirection::Clockwise, fakeProgram, settings, 10000);
-    typist.join();
+    const bool posted = typist.join();
     ASSERT_EQ(r.problem, TurnProblem::None);
     ASSERT_TRUE(posted);
     EXPECT_EQ(receiver.presses, 0) << "a user event was handled during the wait";

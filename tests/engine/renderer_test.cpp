@@ -2,6 +2,7 @@
 
 #include "engine/geometry.h"
 #include "engine/surface.h"
+#include "support/late_key_press.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -578,17 +579,6 @@ TEST_F(RendererTest, PastedPictureGoesThroughTheRotationTool)
     EXPECT_FALSE(QFile::exists(res.settingsFolder + "/vuvazuv.bmp"));
 }
 
-// Counts the key presses that reach it.
-class KeyCounter : public QObject {
-public:
-    int presses = 0;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress) ++presses;
-        return QObject::event(e);
-    }
-};
-
 TEST_F(RendererTest, WaitForTheRotationToolHandlesNoUserEvent)
 {
     choosePaper(2);
@@ -615,16 +605,11 @@ TEST_F(RendererTest, WaitForTheRotationToolHandlesNoUserEvent)
     fitPastedImage(pv, m.sheet);
 
     // A key press arrives while the renderer waits for the tool.
-    KeyCounter receiver;
-    std::atomic<bool> posted{false};
-    std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
-        posted = true;
-    });
+    test::KeyCounter receiver;
+    test::LateKeyPress typist(receiver, 200);
     PageRaster page;
     const RenderReport rep = renderSheet(page, m, pv, res, env);
-    typist.join();
+    const bool posted = typist.join();
     ASSERT_TRUE(rep.pastedDrawn);
     ASSERT_TRUE(posted);
     EXPECT_EQ(receiver.presses, 0) << "a user event was handled while the page was being drawn";

@@ -1,5 +1,7 @@
 #include "platform/processes.h"
 
+#include "support/late_key_press.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -48,19 +50,6 @@ TEST(Processes, WaitForFile)
     EXPECT_FALSE(waitForFile(dir.filePath("never"), 30));
 }
 
-namespace {
-// Counts the key presses that reach it.
-class KeyCounter : public QObject {
-public:
-    int presses = 0;
-    bool event(QEvent *e) override
-    {
-        if (e->type() == QEvent::KeyPress) ++presses;
-        return QObject::event(e);
-    }
-};
-} // namespace
-
 TEST(Processes, WaitForFileHandlesNoUserEventUntilItEnds)
 {
     QTemporaryDir dir;
@@ -68,16 +57,11 @@ TEST(Processes, WaitForFileHandlesNoUserEventUntilItEnds)
     const QString sh = QStandardPaths::findExecutable("sh");
     ASSERT_FALSE(sh.isEmpty());
     ASSERT_TRUE(startProgram(sh, {"-c", "sleep 0.6; : > \"$0\"", late}));
-    KeyCounter receiver;
+    test::KeyCounter receiver;
     // A key press arrives while the wait is running.
-    std::atomic<bool> posted{false};
-    std::thread typist([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
-        posted = true;
-    });
+    test::LateKeyPress typist(receiver, 150);
     EXPECT_TRUE(waitForFile(late, 20000));
-    typist.join();
+    const bool posted = typist.join();
     ASSERT_TRUE(posted);
     EXPECT_EQ(receiver.presses, 0) << "a user event was handled inside the wait";
     // It is still queued and handled once the caller returns to the event loop.
