@@ -174,26 +174,10 @@ BasicSettingsDialog::BasicSettingsDialog(SheetView &view, QWidget *parent) : QDi
     }
 
     // The help area: the caption above, the text below at its own size.
-    auto *help = new QWidget(this);
-    help->setObjectName(QStringLiteral("helpArea"));
-    help->setAutoFillBackground(true);
-    QPalette hp = help->palette();
-    hp.setColor(QPalette::Window, QColor(255, 255, 225));
-    help->setPalette(hp);
-    helpCaption_ = new QLabel(help);
-    helpCaption_->setObjectName(QStringLiteral("helpCaption"));
-    QFont cf = helpCaption_->font();
-    cf.setBold(true);
-    helpCaption_->setFont(cf);
-    helpText_ = new QLabel(help);
-    helpText_->setObjectName(QStringLiteral("helpText"));
-    helpText_->setWordWrap(true);
-    helpText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    {
-        auto *v = new QVBoxLayout(help);
-        v->addWidget(helpCaption_);
-        v->addWidget(helpText_, 1);
-    }
+    const HelpArea helpArea = makeHelpArea(this);
+    QWidget *help = helpArea.box;
+    helpCaption_ = helpArea.caption;
+    helpText_ = helpArea.text;
     help->setMinimumSize(640, 170);
 
     auto *grid = new QGridLayout;

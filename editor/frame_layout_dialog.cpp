@@ -134,24 +134,10 @@ FrameLayoutDialog::FrameLayoutDialog(SheetView &view, QWidget *parent) : QDialog
     defaults_->setAutoDefault(false);
     connect(defaults_, &QPushButton::clicked, this, &FrameLayoutDialog::restoreDefaults);
 
-    auto *help = new QWidget(this);
-    help->setObjectName(QStringLiteral("helpArea"));
-    help->setAutoFillBackground(true);
-    QPalette hp = help->palette();
-    hp.setColor(QPalette::Window, QColor(255, 255, 225));
-    help->setPalette(hp);
-    auto *helpLayout = new QVBoxLayout(help);
-    helpCaption_ = new QLabel(help);
-    helpCaption_->setObjectName(QStringLiteral("helpCaption"));
-    QFont cf = helpCaption_->font();
-    cf.setBold(true);
-    helpCaption_->setFont(cf);
-    helpText_ = new QLabel(help);
-    helpText_->setObjectName(QStringLiteral("helpText"));
-    helpText_->setWordWrap(true);
-    helpText_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    helpLayout->addWidget(helpCaption_);
-    helpLayout->addWidget(helpText_, 1);
+    const HelpArea helpArea = makeHelpArea(this);
+    QWidget *help = helpArea.box;
+    helpCaption_ = helpArea.caption;
+    helpText_ = helpArea.text;
     help->setMinimumHeight(90);
 
     auto *layout = new QVBoxLayout(this);

@@ -7,7 +7,18 @@
 #include <QWidget>
 #include <functional>
 
+class QLabel;
+
 namespace ozn {
+
+// The help area: a pale yellow box ("helpArea") with a bold caption ("helpCaption") above the
+// text ("helpText"), which wraps and fills the rest. The widgets belong to parent.
+struct HelpArea {
+    QWidget *box = nullptr;
+    QLabel *caption = nullptr;
+    QLabel *text = nullptr;
+};
+HelpArea makeHelpArea(QWidget *parent);
 
 class HoverHelp : public QObject {
 public:
