@@ -169,13 +169,13 @@ TEST_F(TurnTest, MissingSilentOrWrongToolGivesNoPicture)
     EXPECT_EQ(r.problem, TurnProblem::ToolMissing);
     EXPECT_TRUE(exchangeFilesGone());
     // A tool that writes nothing.
-    writeTool(fakeProgram, "exit 0\n");
+    writeTurnTool(fakeProgram, "exit 0\n");
     r = turnByTool(pattern, TurnDirection::Clockwise, fakeProgram, settings, 300);
     EXPECT_EQ(r.problem, TurnProblem::NoAnswer);
     EXPECT_TRUE(r.picture.isNull());
     EXPECT_TRUE(exchangeFilesGone());
     // A tool that answers with the picture unturned: not a turn.
-    writeTool(fakeProgram, "cp \"$1\" \"$(dirname \"$1\")/vuvazuv.bmp\"\n");
+    writeTurnTool(fakeProgram, "cp \"$1\" \"$(dirname \"$1\")/vuvazuv.bmp\"\n");
     r = turnByTool(pattern, TurnDirection::Clockwise, fakeProgram, settings, 300);
     EXPECT_EQ(r.problem, TurnProblem::NoAnswer);
     EXPECT_TRUE(exchangeFilesGone());
@@ -187,7 +187,7 @@ TEST_F(TurnTest, MissingSilentOrWrongToolGivesNoPicture)
 TEST_F(TurnTest, WaitHandlesNoUserEvent)
 {
     // A slow tool: it hands over the staged tool's answer after 0.6 s.
-    writeTool(fakeProgram, QStringLiteral("sleep 0.6\nexec '%1/turn' \"$1\"\n").arg(stage));
+    writeTurnTool(fakeProgram, QStringLiteral("sleep 0.6\nexec '%1/turn' \"$1\"\n").arg(stage));
     test::KeyCounter receiver;
     test::LateKeyPress typist(receiver, 150);
     const TurnResult r = turnByTool(patternPicture(), TurnDirection::Clockwise, fakeProgram, settings, 10000);

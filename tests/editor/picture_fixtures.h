@@ -1,6 +1,8 @@
 #pragma once
 // Picture files for the paste tests: real encodings made by Qt, cut-off and lying copies of
 // them, and small rotation-tool stand-ins.
+#include "support/turn_tool.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -89,16 +91,6 @@ inline QByteArray hugeRealPng()
     EXPECT_FALSE(img.isNull());
     img.fill(1);
     return encoded(img, "png");
-}
-
-// A stand-in for the rotation tool: a shell script in folder named "turn".
-inline void writeTool(const QString &folder, const QString &script)
-{
-    QFile f(folder + "/turn");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(("#!/bin/sh\n" + script).toUtf8());
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace ozn::test

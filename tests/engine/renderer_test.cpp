@@ -3,6 +3,7 @@
 #include "engine/geometry.h"
 #include "engine/surface.h"
 #include "support/late_key_press.h"
+#include "support/turn_tool.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -543,18 +544,11 @@ TEST_F(RendererTest, PastedPictureGoesThroughTheRotationTool)
     pic.fill(kRed);
     const QString turnedFixture = dir.path() + "/turned.bmp";
     ASSERT_TRUE(pic.transformed(QTransform().rotate(-90)).save(turnedFixture, "BMP"));
-    const QString tool = res.programFolder + "/turn";
-    QFile script(tool);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\n"
-                                "case \"$1\" in 1,*) ;; *) exit 1 ;; esac\n"
-                                "p=\"${1#1,}\"\n"
-                                "[ -f \"$p\" ] || exit 1\n"
-                                "cp '%1' \"$(dirname \"$p\")/vuvazuv.bmp\"\n")
-                     .arg(turnedFixture)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::writeTurnTool(res.programFolder, QStringLiteral("case \"$1\" in 1,*) ;; *) exit 1 ;; esac\n"
+                                                        "p=\"${1#1,}\"\n"
+                                                        "[ -f \"$p\" ] || exit 1\n"
+                                                        "cp '%1' \"$(dirname \"$p\")/vuvazuv.bmp\"\n")
+                                             .arg(turnedFixture));
     m.sheet.image.picture = pic;
     m.sheet.image.scaleTenths = 10;
     m.sheet.image.imageLeft = 100;
@@ -588,16 +582,10 @@ TEST_F(RendererTest, WaitForTheRotationToolHandlesNoUserEvent)
     const QString turnedFixture = dir.path() + "/turned.bmp";
     ASSERT_TRUE(pic.transformed(QTransform().rotate(-90)).save(turnedFixture, "BMP"));
     // A slow tool: it answers after 0.8 s.
-    QFile script(res.programFolder + "/turn");
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\n"
-                                "p=\"${1#1,}\"\n"
-                                "sleep 0.8\n"
-                                "cp '%1' \"$(dirname \"$p\")/vuvazuv.bmp\"\n")
-                     .arg(turnedFixture)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::writeTurnTool(res.programFolder, QStringLiteral("p=\"${1#1,}\"\n"
+                                                        "sleep 0.8\n"
+                                                        "cp '%1' \"$(dirname \"$p\")/vuvazuv.bmp\"\n")
+                                             .arg(turnedFixture));
     m.sheet.image.picture = pic;
     m.sheet.image.scaleTenths = 10;
     m.sheet.image.imageLeft = 100;
@@ -622,11 +610,7 @@ TEST_F(RendererTest, PastedPictureLeftOutWhenTheToolDoesNotAnswer)
     choosePaper(2);
     m.print.printMizuhiki = true;
     res.turnTimeLimitMs = 300;
-    QFile script(res.programFolder + "/turn");
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexit 0\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    test::writeTurnTool(res.programFolder, "exit 0\n");
     QImage pic(100, 50, QImage::Format_RGB32);
     pic.fill(kRed);
     m.sheet.image.picture = pic;

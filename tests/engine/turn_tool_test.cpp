@@ -4,6 +4,7 @@
 #include "engine/pictures.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
+#include "support/turn_tool.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,17 +29,11 @@ protected:
         const QString ccw = dir.path() + "/ccw.bmp", cw = dir.path() + "/cw.bmp";
         ASSERT_TRUE(picture.transformed(QTransform().rotate(-90)).save(ccw, "BMP"));
         ASSERT_TRUE(picture.transformed(QTransform().rotate(90)).save(cw, "BMP"));
-        QFile script(res.programFolder + "/turn");
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\n"
-                                    "echo \"$1\" >> '%1'\n"
-                                    "case \"$1\" in 1,*) src='%2' ;; *) src='%3' ;; esac\n"
-                                    "p=\"${1#1,}\"\n"
-                                    "cp \"$src\" \"$(dirname \"$p\")/vuvazuv.bmp\"\n")
-                         .arg(startsLog(), ccw, cw)
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        test::writeTurnTool(res.programFolder, QStringLiteral("echo \"$1\" >> '%1'\n"
+                                                            "case \"$1\" in 1,*) src='%2' ;; *) src='%3' ;; esac\n"
+                                                            "p=\"${1#1,}\"\n"
+                                                            "cp \"$src\" \"$(dirname \"$p\")/vuvazuv.bmp\"\n")
+                                                 .arg(startsLog(), ccw, cw));
     }
 
     QString startsLog() const { return dir.path() + "/starts.log"; }
