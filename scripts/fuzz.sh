@@ -38,6 +38,8 @@ if [ ${#harnesses[@]} -eq 0 ]; then
 fi
 
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
+# Memory fontconfig keeps from its first use is not a finding.
+export LSAN_OPTIONS="suppressions=$(pwd)/cmake/lsan-suppressions.txt:print_suppressions=0"
 status=0
 for n in "${harnesses[@]}"; do
   bin="build-fuzz/tests/fuzz/fuzz_$n"
