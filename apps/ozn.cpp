@@ -16,8 +16,13 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTimer>
 
 using namespace ozn;
+
+// Says when the main window is up and from which program folder (for installation checks).
+Q_LOGGING_CATEGORY(lcStartup, "ozn.startup", QtWarningMsg)
 
 int main(int argc, char **argv)
 {
@@ -99,5 +104,9 @@ int main(int argc, char **argv)
     };
 
     window.show();
+    QTimer::singleShot(0, &window, [&window, &started] {
+        qCInfo(lcStartup, "main window shown: %s, program folder %s", qUtf8Printable(window.windowTitle()),
+               qUtf8Printable(started.paths.programFolder));
+    });
     return app.exec();
 }

@@ -3,6 +3,8 @@
 #include "common/folders.h"
 #include "common/numbers.h"
 
+#include <limits>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -67,11 +69,16 @@ QString writeRecord(const BatchRecord &record)
     return fields.join(u',') + QStringLiteral(", ");
 }
 
-int recordPaperRow(const BatchRecord &r) { return static_cast<int>(roundHalfEven(leadingNumber(r.paper))) - 1; }
+// A number too large for an int stays too large (out of range), never wraps to a small row.
+int recordPaperRow(const BatchRecord &r)
+{
+    const int number = clampToInt(roundHalfEven(leadingNumber(r.paper)));
+    return number == std::numeric_limits<int>::min() ? number : number - 1;
+}
 
 bool paperRowInRange(int row) { return row >= 0 && row < kPaperRows; }
 
-int recordCopies(const BatchRecord &r) { return static_cast<int>(roundHalfEven(leadingNumber(r.copies))); }
+int recordCopies(const BatchRecord &r) { return clampToInt(roundHalfEven(leadingNumber(r.copies))); }
 
 QString frameTextFromField(const QString &field)
 {

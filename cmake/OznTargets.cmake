@@ -15,10 +15,13 @@ function(ozn_library name folder)
   endif()
 endfunction()
 
-# A delivered program, built straight into the staged program folder.
+# A delivered program, built straight into the staged program folder and installed into
+# the installed program folder beside the staged files.
 function(ozn_program name)
   add_executable(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${OZN_STAGE_DIR})
+  install(TARGETS ${name} RUNTIME DESTINATION ${OZN_INSTALL_DIR})
+  set_property(GLOBAL APPEND PROPERTY OZN_PROGRAMS ${name})
 endfunction()
 
 # The tests of one folder: every .cpp in tests/<folder>, one GoogleTest executable.

@@ -1,6 +1,8 @@
 #include "common/numbers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ozn {
 namespace {
@@ -79,14 +81,33 @@ bool parseIntInRange(const QString &text, long long lo, long long hi, long long 
     return true;
 }
 
+namespace {
+
+// A whole double as a long long; values beyond its range stop at its ends and NaN reads as 0,
+// so a number typed or read far too large can never wrap into a small one.
+long long saturated(double whole)
+{
+    if (std::isnan(whole)) return 0;
+    if (whole >= 9223372036854775807.0) return std::numeric_limits<long long>::max();
+    if (whole <= -9223372036854775808.0) return std::numeric_limits<long long>::min();
+    return static_cast<long long>(whole);
+}
+
+} // namespace
+
 long long roundHalfEven(double v)
 {
-    return static_cast<long long>(std::nearbyint(v)); // default FE_TONEAREST: ties to even
+    return saturated(std::nearbyint(v)); // default FE_TONEAREST: ties to even
 }
 
 long long truncateTowardZero(double v)
 {
-    return static_cast<long long>(std::trunc(v));
+    return saturated(std::trunc(v));
+}
+
+int clampToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace ozn

@@ -29,8 +29,11 @@ inline bool parseInt32(const QString &text, long long *value)
 }
 
 // To the nearest whole number, halves to the even neighbour (24.5 -> 24, 11.5 -> 12).
+// Beyond the range of long long the result stops at its ends; NaN gives 0.
 long long roundHalfEven(double v);
-// Toward zero (2.9 -> 2, -2.9 -> -2).
+// Toward zero (2.9 -> 2, -2.9 -> -2), stopping at the ends as roundHalfEven does.
 long long truncateTowardZero(double v);
+// Into int, stopping at its ends rather than wrapping.
+int clampToInt(long long v);
 
 } // namespace ozn

@@ -2,6 +2,8 @@
 // program folder.
 //   ozn_make_pictures <folder> kind <0..9>
 //   ozn_make_pictures <folder> wrapping
+//   ozn_make_pictures <folder> icons   (the desktop icons, hicolor layout under <folder>)
+#include "icons.h"
 #include "mizuhiki.h"
 #include "palette_image.h"
 #include "wrapping.h"
@@ -93,6 +95,21 @@ bool makeWrapping(const QDir &dir)
     return ok;
 }
 
+// The desktop icons in the hicolor theme's layout: <folder>/<n>x<n>/apps/<name>.png.
+bool makeIcons(const QDir &dir)
+{
+    bool ok = true;
+    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+        const QString apps = QString("%1x%1/apps").arg(side);
+        if (!dir.mkpath(apps)) return fail(dir.filePath(apps));
+        const QString editor = dir.filePath(apps + "/ozn30.png");
+        const QString list = dir.filePath(apps + "/ozn30-meibo.png");
+        ok = (drawEditorIcon(side).save(editor, "PNG") || fail(editor)) && ok;
+        ok = (drawListIcon(side).save(list, "PNG") || fail(list)) && ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -101,7 +118,7 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: %s <folder> kind <0..9> | wrapping\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <folder> kind <0..9> | wrapping | icons\n", argv[0]);
         return 2;
     }
     QDir dir(args[1]);
@@ -109,6 +126,8 @@ int main(int argc, char **argv)
         return fail(args[1]) ? 0 : 1;
     if (args[2] == "wrapping")
         return makeWrapping(dir) ? 0 : 1;
+    if (args[2] == "icons")
+        return makeIcons(dir) ? 0 : 1;
     if (args[2] == "kind" && args.size() > 3) {
         bool number = false;
         const int kind = args[3].toInt(&number);

@@ -7,7 +7,10 @@
 #include <gif_lib.h>
 #include <libimagequant.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_set>
 
 namespace ozn::assets {
 
@@ -64,6 +67,54 @@ QImage PaletteImage::toQImage() const
 
 namespace {
 
+// libimagequant 2.17 loses track of some row buffers of an image and of a remapping, so they
+// are never freed however carefully its objects are destroyed. Every block it takes during
+// one quantisation comes from here, and whatever it still holds once its objects are
+// destroyed is given back at the end of the quantisation.
+class QuantizerMemory {
+public:
+    QuantizerMemory() = default;
+    QuantizerMemory(const QuantizerMemory &) = delete;
+    QuantizerMemory &operator=(const QuantizerMemory &) = delete;
+    ~QuantizerMemory()
+    {
+        const std::lock_guard<std::mutex> lock(mutex());
+        for (void *p : held()) std::free(p);
+        held().clear();
+    }
+
+    static void *take(size_t size)
+    {
+        void *p = std::malloc(size);
+        if (p) {
+            const std::lock_guard<std::mutex> lock(mutex());
+            held().insert(p);
+        }
+        return p;
+    }
+    static void give(void *p)
+    {
+        if (!p) return;
+        {
+            const std::lock_guard<std::mutex> lock(mutex());
+            held().erase(p);
+        }
+        std::free(p);
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::unordered_set<void *> &held()
+    {
+        static std::unordered_set<void *> blocks;
+        return blocks;
+    }
+};
+
 struct RgbaRows {
     QImage rgba;
     std::vector<const unsigned char *> rows;
@@ -88,7 +139,8 @@ PaletteImage quantizeWith(const QImage &image, const QImage *sample, int maxColo
     out.height = image.height();
     out.index.resize(std::size_t(out.width) * out.height);
 
-    liq_attr *attr = liq_attr_create();
+    const QuantizerMemory memory;
+    liq_attr *attr = liq_attr_create_with_allocator(&QuantizerMemory::take, &QuantizerMemory::give);
     liq_set_max_colors(attr, maxColours);
     liq_set_speed(attr, 5);
     liq_image *li = full.create(attr);

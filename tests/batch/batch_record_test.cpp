@@ -147,7 +147,10 @@ TEST(BatchRecord, PaperAndCopiesAreNumericValues)
         int row;
         bool ok;
     } cases[] = {{"01", 0, true}, {"24", 23, true}, {" 3", 2, true}, {"00", -1, false}, {"0", -1, false},
-                 {"25", 24, false}, {"", -1, false}, {"A4", -1, false}, {"2.5", 1, true}, {"3.5", 3, true}};
+                 {"25", 24, false}, {"", -1, false}, {"A4", -1, false}, {"2.5", 1, true}, {"3.5", 3, true},
+                 // Far too large numbers stay out of range instead of wrapping round to row 1.
+                 {"4294967297", 2147483646, false}, {"-4294967295", -2147483647 - 1, false},
+                 {"111111111111111111111111111111111111111111111111111111", 2147483646, false}};
     for (const auto &c : cases) {
         BatchRecord r;
         r.paper = u(c.paper);
@@ -162,6 +165,8 @@ TEST(BatchRecord, PaperAndCopiesAreNumericValues)
     EXPECT_EQ(recordCopies(r), 4);
     r.copies = "x";
     EXPECT_EQ(recordCopies(r), 0);
+    r.copies = "4294967298";
+    EXPECT_EQ(recordCopies(r), 2147483647);
 }
 
 TEST(BatchRecordFile, Utf8WithByteOrderMarkReadsAsItsCp932Twin)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace ozn;
 
 TEST(Numbers, LeadingNumber)
@@ -52,4 +54,18 @@ TEST(Numbers, Rounding)
         EXPECT_EQ(roundHalfEven(c.in), c.even) << c.in;
         EXPECT_EQ(truncateTowardZero(c.in), c.trunc) << c.in;
     }
+}
+
+TEST(Numbers, RoundingStopsAtTheEndsOfTheRange)
+{
+    const long long max = std::numeric_limits<long long>::max(), min = std::numeric_limits<long long>::min();
+    EXPECT_EQ(roundHalfEven(1.11111e53), max);
+    EXPECT_EQ(truncateTowardZero(1e300), max);
+    EXPECT_EQ(roundHalfEven(-1e19), min);
+    EXPECT_EQ(truncateTowardZero(-std::numeric_limits<double>::infinity()), min);
+    EXPECT_EQ(roundHalfEven(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(roundHalfEven(9007199254740993.0), 9007199254740992LL);
+    EXPECT_EQ(clampToInt(4294967297LL), 2147483647);
+    EXPECT_EQ(clampToInt(-4294967297LL), -2147483647 - 1);
+    EXPECT_EQ(clampToInt(-5), -5);
 }
