@@ -1,5 +1,6 @@
 // Printer profile lines as the print dialog reads them from the paper table: every line of
-// the input parsed, and what it brings back written and read again.
+// the input, decoded as the settings file is (in memory; the file reader has its own
+// harness), parsed, and what it brings back written and read again.
 #include "common/textfile.h"
 #include "fuzz_support.h"
 #include "printing/printer_profile.h"
@@ -8,8 +9,7 @@ using namespace ozn;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const TextReadResult r = readTextLines(fuzz::inputFile(data, size));
-    for (const QString &line : r.lines) {
+    for (const QString &line : splitLines(decodeCp932(fuzz::bytesOf(data, size)))) {
         const ParsedProfile parsed = parseProfile(line);
         if (!parsed.present) {
             if (line.size() >= kProfileMinimumLength) fuzz::broken("a long line reads as no profile");
