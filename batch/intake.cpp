@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <utility>
@@ -291,7 +292,9 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
 
     // 2. "MEIBO", paper row, mizuhiki flag, automatic flag.
     const QStringList items = commandLine.split(u',');
-    const int paperRow = static_cast<int>(roundHalfEven(leadingNumber(items.value(1)))) - 1;
+    // A number beyond int stops at its ends rather than wrapping into the paper rows; below 1
+    // it is simply out of range.
+    const int paperRow = clampToInt(std::max(roundHalfEven(leadingNumber(items.value(1))), 0LL)) - 1;
     const bool mizuhiki = leadingNumber(items.value(2)) != 0;
     const bool automatic = leadingNumber(items.value(3)) != 0;
 

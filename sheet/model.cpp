@@ -4,6 +4,10 @@
 #include "platform/fonts.h"
 
 namespace ozn {
+namespace {
+// The longest side the paper registry's fields can hold (four digits).
+constexpr long long kLargestPaperMm = 9999;
+} // namespace
 
 // ---- Choice lists ----
 
@@ -226,11 +230,13 @@ InkSlot inkForKind(MizuhikiKind kind) { return isMourningKind(kind) ? InkSlot::M
 
 Dimensions effectiveDimensions(const PaperSize &row)
 {
-    int h = static_cast<int>(roundHalfEven(leadingNumber(row.heightMm)));
-    int w = static_cast<int>(roundHalfEven(leadingNumber(row.widthMm)));
-    if (h < 10) h = 210;
-    if (w < 10) w = 297;
-    return {h, w};
+    // Sizes the registry cannot hold (below 10 mm, or more digits than its fields take, as a
+    // hand-edited settings file may have) draw as A4 would; nothing wraps into a small size.
+    const auto usable = [](const QString &text, int fallback) {
+        const long long v = roundHalfEven(leadingNumber(text));
+        return v < 10 || v > kLargestPaperMm ? fallback : static_cast<int>(v);
+    };
+    return {usable(row.heightMm, 210), usable(row.widthMm, 297)};
 }
 
 bool isTanzaku(const PaperSize &row)

@@ -318,12 +318,16 @@ TEST_F(IntakeTest, PaperComesFromTheCommandLine)
     ASSERT_EQ(snaps.size(), 1);
     EXPECT_TRUE(snaps[0].mizuhiki);
 
-    prompts.clear();
-    const BatchReport bad = run("MEIBO,25,0,1");
-    EXPECT_EQ(bad.exitStatus(), 1);
-    EXPECT_TRUE(bad.records.isEmpty());
-    ASSERT_EQ(prompts.shown().size(), 1);
-    EXPECT_TRUE(prompts.shown()[0].text.contains(u("「25」")));
+    // Numbers outside 1..24, also those beyond an integer that would wrap into range.
+    for (const char *number : {"25", "0", "-3", "4294967299", "-4294967293", "18446744073709551619"}) {
+        SCOPED_TRACE(number);
+        prompts.clear();
+        const BatchReport bad = run(QStringLiteral("MEIBO,%1,0,1").arg(QLatin1String(number)));
+        EXPECT_EQ(bad.exitStatus(), 1);
+        EXPECT_TRUE(bad.records.isEmpty());
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_TRUE(prompts.shown()[0].text.contains(u("「") + QLatin1String(number) + u("」")));
+    }
 }
 
 TEST_F(IntakeTest, BatchFolderAndFileAreFoundWhateverTheirCase)

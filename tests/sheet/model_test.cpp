@@ -83,6 +83,17 @@ TEST(Model, PaperRules)
     EXPECT_EQ(baseFontOf(papers[20]), 49);
     EXPECT_EQ(effectiveDimensions({"x", " 9", "12.5", "", ""}).heightMm, 210);
     EXPECT_EQ(effectiveDimensions({"x", "100", "12.5", "", ""}).widthMm, 12);
+    // Sizes the geometry cannot use draw as A4, also those that would wrap into a small size.
+    struct { const char *height, *width; int h, w; } sizes[] = {
+        {"9999", "10", 9999, 10},       {"10000", "10000", 210, 297},
+        {"4294967396", "4294967306", 210, 297}, {"99999999999", "-4294967196", 210, 297},
+        {"1" "0000000000000000000000", "9.4", 210, 297},
+    };
+    for (const auto &c : sizes) {
+        const Dimensions d = effectiveDimensions({"x", c.height, c.width, "", ""});
+        EXPECT_EQ(d.heightMm, c.h) << c.height;
+        EXPECT_EQ(d.widthMm, c.w) << c.width;
+    }
 
     struct { const char *height; int base; } heights[] = {
         {"210", 49}, {"105", 23}, {"148", 34}, {"297", 71}, {"317", 76}, {"120", 27},
