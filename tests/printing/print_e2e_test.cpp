@@ -407,17 +407,20 @@ TEST_F(PrintEndToEnd, UserDefinedSizeEqualToAStandardPaperIsTaken)
 }
 
 // "0" copies: nothing reaches the queue, whether copies are repeated pages or asked of the
-// printer; "1" prints one page.
+// printer; "1" prints one page. Other tests print on the same queue at the same time, so the
+// proof is by title: the queue handles jobs in order, so once the later one-copy job has come
+// out, a zero-copy job that had been sent would have come out before it.
 TEST_F(PrintEndToEnd, ZeroCopiesSendNoJob)
 {
     applyPaper(m, pv, res, env, 2, true);
     m.sheet.frame(FrameSlot::Name).text = "山田";
+    QStringList zeroTitles;
     for (const bool byRepeat : {true, false}) {
         SCOPED_TRACE(byRepeat ? "repeated pages" : "printer copies");
         m.print.copiesByRepeat = byRepeat;
         m.print.copies = "0";
-        const QByteArray before = allJobs(kSheetQueue);
         const QString title = QStringLiteral("oznE2Ezero%1").arg(QRandomGenerator::global()->generate64(), 16, 16, QChar('0'));
+        zeroTitles << title;
         {
             QPrinter printer(QPrinterInfo::printerInfo(kSheetQueue), QPrinter::HighResolution);
             printer.setDocName(title);
@@ -425,14 +428,13 @@ TEST_F(PrintEndToEnd, ZeroCopiesSendNoJob)
             report = renderSheet(page, m, pv, res, env);
         }
         EXPECT_EQ(report.pages, 0);
-        EXPECT_EQ(allJobs(kSheetQueue), before);
-        QThread::msleep(1500);
-        EXPECT_TRUE(QDir(out).entryList({title + "*"}, QDir::Files).isEmpty());
     }
     m.print.copies = "1";
     const QString pdf = print();
     ASSERT_FALSE(pdf.isEmpty());
     EXPECT_EQ(pages(pdf).size(), 1);
+    for (const QString &title : zeroTitles)
+        EXPECT_TRUE(QDir(out).entryList({title + "*"}, QDir::Files).isEmpty()) << title.toStdString();
 }
 
 TEST_F(PrintEndToEnd, ThreeRepeatedCopiesAreThreeIdenticalPages)
