@@ -62,6 +62,7 @@ PictureMenu::PictureMenu(MainWindow &window) : QObject(&window), window_(window)
     MainWindowHooks &hooks = window.hooks();
     hooks.pictureMenu = [this](const QPoint &at) { popUp(at); };
     hooks.pastePicture = [this](const QString &path, const QPointF &at) { paste(path, at.x(), at.y(), 10); };
+    preview_ = window.preview();
     window.preview()->installEventFilter(this);
     window.updatePictureItem();
 }
@@ -179,7 +180,7 @@ bool PictureMenu::onPicture(const QPointF &pos) const
 
 bool PictureMenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != window_.preview()) return false;
+    if (!preview_ || watched != preview_) return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *e = static_cast<QMouseEvent *>(event);

@@ -3,6 +3,7 @@
 // hiding, turning, the three centrings) opened by the right button on the picture or by
 // the "画像調整" item, and dragging the picture with the left button.
 #include <QObject>
+#include <QPointer>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
@@ -63,6 +64,9 @@ private:
     void warn(const QString &text);
 
     MainWindow &window_;
+    // Held apart from the window: the preview still sends events while the window is being
+    // destroyed, when the window itself may no longer be asked.
+    QPointer<QObject> preview_;
     QMenu *menu_ = nullptr;
     std::array<QAction *, 21> scales_{};
     QAction *rotate_ = nullptr;
