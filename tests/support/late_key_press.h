@@ -24,10 +24,13 @@ public:
 // Posts one key press to the counter delayMs after it is made.
 class LateKeyPress {
 public:
+    // The event is made here, on the test's thread: made on the other thread, it would make
+    // the keyboard device there, where the device cannot belong to the application.
     LateKeyPress(KeyCounter &receiver, int delayMs)
-        : thread_([this, &receiver, delayMs] {
+        : press_(new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a")),
+          thread_([this, &receiver, delayMs] {
               std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-              QCoreApplication::postEvent(&receiver, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+              QCoreApplication::postEvent(&receiver, press_); // the queue owns it now
               posted_ = true;
           })
     {
@@ -43,6 +46,7 @@ public:
     }
 
 private:
+    QKeyEvent *press_;
     std::atomic<bool> posted_{false};
     std::thread thread_;
 };
