@@ -10,11 +10,11 @@
 
 namespace ozn {
 
-const std::array<RecordFieldSpec, kRecordFieldCount> &recordFields()
+const std::array<RecordFieldRow, kRecordFieldCount> &recordFields()
 {
     using F = RecordField;
     using K = FieldKind;
-    static const std::array<RecordFieldSpec, kRecordFieldCount> table = {{
+    static const std::array<RecordFieldRow, kRecordFieldCount> table = {{
         {F::Paper, QStringLiteral("用紙"), K::Number, [](BatchRecord &r) -> QString & { return r.paper; }},
         {F::Reserved, QStringLiteral("予約"), K::Reserved, [](BatchRecord &r) -> QString & { return r.reserved; }},
         {F::Copies, QStringLiteral("部数"), K::Number, [](BatchRecord &r) -> QString & { return r.copies; }},
@@ -32,7 +32,7 @@ const std::array<RecordFieldSpec, kRecordFieldCount> &recordFields()
     return table;
 }
 
-const RecordFieldSpec &recordField(RecordField f) { return recordFields()[static_cast<int>(f)]; }
+const RecordFieldRow &recordField(RecordField f) { return recordFields()[static_cast<int>(f)]; }
 
 bool RecordRead::has(RecordIssueKind k) const
 {
@@ -45,7 +45,7 @@ RecordRead readRecord(const QString &line)
 {
     RecordRead r;
     const QStringList parts = (line + QString(kRecordFieldCount - 1, u',')).split(u',');
-    for (const RecordFieldSpec &spec : recordFields()) spec.at(r.record) = parts[static_cast<int>(spec.field)];
+    for (const RecordFieldRow &entry : recordFields()) entry.at(r.record) = parts[static_cast<int>(entry.field)];
 
     if (!paperRowInRange(recordPaperRow(r.record)))
         r.issues.append({RecordIssueKind::PaperOutOfRange, RecordField::Paper, r.record.paper});
@@ -59,8 +59,8 @@ QString writeRecord(const BatchRecord &record)
 {
     BatchRecord r = record;
     QStringList fields;
-    for (const RecordFieldSpec &spec : recordFields()) {
-        QString f = spec.at(r);
+    for (const RecordFieldRow &entry : recordFields()) {
+        QString f = entry.at(r);
         f.replace(u',', u'.');
         f.replace(QChar(0xFF0C), u'.'); // "，"
         f = fieldFromFrameText(f);

@@ -45,14 +45,14 @@ struct BatchRecord {
 enum class FieldKind { Number, Reserved, FrameText, EndText, Ink };
 
 // One field of the line: the one table the reader and the writer both follow.
-struct RecordFieldSpec {
+struct RecordFieldRow {
     RecordField field;
     QString label; // MEIBO's caption of the field (empty for the ink field)
     FieldKind kind;
     QString &(*at)(BatchRecord &);
 };
-const std::array<RecordFieldSpec, kRecordFieldCount> &recordFields();
-const RecordFieldSpec &recordField(RecordField f);
+const std::array<RecordFieldRow, kRecordFieldCount> &recordFields();
+const RecordFieldRow &recordField(RecordField f);
 
 // What a line holds that cannot be used as it stands.
 enum class RecordIssueKind {

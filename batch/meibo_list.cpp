@@ -16,7 +16,7 @@ QStringList recordFieldsOf(const QString &line)
 {
     BatchRecord r = readRecord(line).record;
     QStringList f;
-    for (const RecordFieldSpec &spec : recordFields()) f << spec.at(r);
+    for (const RecordFieldRow &entry : recordFields()) f << entry.at(r);
     return f;
 }
 

@@ -59,8 +59,8 @@ TEST(BatchRecord, ShortLinesReadAsEmptyFields)
 TEST(BatchRecord, WriterAndReaderFollowTheSameTable)
 {
     BatchRecord rec;
-    for (const RecordFieldSpec &spec : recordFields())
-        spec.at(rec) = QStringLiteral("f%1").arg(static_cast<int>(spec.field));
+    for (const RecordFieldRow &entry : recordFields())
+        entry.at(rec) = QStringLiteral("f%1").arg(static_cast<int>(entry.field));
     rec.paper = "07";
     const QString line = writeRecord(rec);
     EXPECT_TRUE(line.startsWith("07,f1,f2,f3,f4,f5,f6,f7,f8,f9,f10,f11,f12"));
