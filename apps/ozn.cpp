@@ -14,15 +14,46 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <functional>
+#include <utility>
+
 using namespace ozn;
 
 // Says when the main window is up and from which program folder (for installation checks).
 Q_LOGGING_CATEGORY(lcStartup, "ozn.startup", QtWarningMsg)
+
+namespace {
+
+// Runs a function once, right after the watched widget's first paint has finished: start-up
+// counts as done when the user sees the preview, not when show() returns.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget *watched, std::function<void()> then) : QObject(watched), then_(std::move(then))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && then_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(then_, nullptr));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -103,10 +134,10 @@ int main(int argc, char **argv)
         settings.exec();
     };
 
-    window.show();
-    QTimer::singleShot(0, &window, [&window, &started] {
+    new AfterFirstPaint(window.preview(), [&window, &started] {
         qCInfo(lcStartup, "main window shown: %s, program folder %s", qUtf8Printable(window.windowTitle()),
                qUtf8Printable(started.paths.programFolder));
     });
+    window.show();
     return app.exec();
 }
