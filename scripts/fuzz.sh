@@ -2,6 +2,7 @@
 # Builds the fuzz harnesses of tests/fuzz with clang and libFuzzer (AddressSanitizer and
 # UndefinedBehaviorSanitizer) in build-fuzz/, then runs each for the given time.
 #   scripts/fuzz.sh [seconds per harness, default 60] [harness ...]
+# With OZN_FUZZ_RUNS=N a harness also stops once it has run N inputs.
 # Findings land in build-fuzz/findings/<harness>/; copy a mended one into
 # tests/fuzz/regressions/<harness>/ so that ctest replays it in the ordinary build.
 set -euo pipefail
@@ -49,9 +50,9 @@ for n in "${harnesses[@]}"; do
   seeds=("tests/fuzz/corpus/$n")
   [ -d "tests/fuzz/regressions/$n" ] && seeds+=("tests/fuzz/regressions/$n")
   echo "== $n: ${seconds}s"
-  if "$bin" "$work" "${seeds[@]}" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if "$bin" "$work" "${seeds[@]}" -max_total_time="$seconds" ${OZN_FUZZ_RUNS:+-runs="$OZN_FUZZ_RUNS"} -timeout=10 -rss_limit_mb=2048 \
        -artifact_prefix="$findings/" -print_final_stats=1 >"build-fuzz/$n.log" 2>&1; then
-    grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "build-fuzz/$n.log" | sed "s/^/$n /"
+    grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb|^Done [0-9]+ runs' "build-fuzz/$n.log" | sed "s/^/$n /"
   else
     status=1
     echo "$n: FINDING (see build-fuzz/$n.log and $findings/)"
