@@ -162,7 +162,7 @@ TextWriteResult writeRecordFile(const QString &path, const QList<BatchRecord> &r
 {
     QStringList lines;
     for (const BatchRecord &r : records) lines << writeRecord(r);
-    return writeTextLines(path, lines);
+    return writeTextLines(path, lines, TextWriting::Cp932OrUtf8);
 }
 
 } // namespace ozn

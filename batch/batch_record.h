@@ -132,7 +132,8 @@ struct RecordFileRead {
 // Reads a record file: code page 932, or UTF-8 when the whole file is (a spreadsheet's
 // export); never a mix of both. firstOnly stops after the first record.
 RecordFileRead readRecordFile(const QString &path, bool firstOnly = false);
-// Writes record lines in code page 932 with CR LF, whole or not at all.
+// Writes record lines with CR LF, whole or not at all: code page 932, or UTF-8 with a
+// byte-order mark when a character does not fit it.
 TextWriteResult writeRecordFile(const QString &path, const QList<BatchRecord> &records);
 
 } // namespace ozn

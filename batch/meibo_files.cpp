@@ -35,7 +35,7 @@ MeiboPaths meiboPathsFromEnvironment()
 QStringList readListFile(const QString &workFolder)
 {
     QStringList entries;
-    const TextReadResult r = readTextLines(joinPath(workFolder, kListFileName));
+    const TextReadResult r = readTextLines(joinPath(workFolder, kListFileName), TextDecoding::Utf8OrCp932);
     for (const QString &l : r.lines)
         if (!l.isEmpty()) entries << l;
     return entries;
@@ -43,7 +43,7 @@ QStringList readListFile(const QString &workFolder)
 
 bool writeListFile(const QString &workFolder, const QStringList &entries)
 {
-    return writeTextLines(joinPath(workFolder, kListFileName), entries).written;
+    return writeTextLines(joinPath(workFolder, kListFileName), entries, TextWriting::Cp932OrUtf8).written;
 }
 
 QStringList meiboIniLines(int order)

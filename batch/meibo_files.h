@@ -29,7 +29,8 @@ MeiboPaths resolveMeiboPaths(const QString &programFolder, const QString &driveR
 // The same for this desktop's known folders.
 MeiboPaths meiboPathsFromEnvironment();
 
-// "list.lst": every non-empty line is an entry. A missing file is an empty list.
+// "list.lst": every non-empty line is an entry. A missing file is an empty list. Written in
+// code page 932, or in UTF-8 with a byte-order mark when an entry does not fit it.
 QStringList readListFile(const QString &workFolder);
 // Whole or not at all (temporary file, then rename). False when it could not be written.
 bool writeListFile(const QString &workFolder, const QStringList &entries);

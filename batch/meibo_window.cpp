@@ -61,7 +61,7 @@ public:
     {
         w_.awaitBatchOzn();
         const QString path = joinPath(w_.paths_.workFolder, kBatchFileName);
-        if (writeTextLines(path, lines).written) return true;
+        if (writeTextLines(path, lines, TextWriting::Cp932OrUtf8).written) return true;
         fail(QStringLiteral("ファイル書き込みエラー") + kCrLf + kCrLf + path);
         return false;
     }
@@ -475,7 +475,7 @@ void MeiboWindow::importFromClipboard()
     if (isBlankImportText(text)) return warn(QStringLiteral("データがありません"));
     if (!run) return;
     const QString path = joinPath(paths_.workFolder, kClipboardFileName);
-    if (!writeTextLines(path, splitLines(text)).written)
+    if (!writeTextLines(path, splitLines(text), TextWriting::Cp932OrUtf8).written)
         return fail(QStringLiteral("ファイル書き込みエラー") + kCrLf + kCrLf + path);
     importList(path);
 }
@@ -554,7 +554,7 @@ void MeiboWindow::sendOne()
             QThread::msleep(50);
     }
     sendOzn_ = -1;
-    if (!writeTextLines(path, {list_->item(row)->text()}).written)
+    if (!writeTextLines(path, {list_->item(row)->text()}, TextWriting::Cp932OrUtf8).written)
         return fail(QStringLiteral("ファイル書き込みエラー") + kCrLf + kCrLf + path);
     const long long id = launcher().start({path});
     if (id < 0) {

@@ -155,6 +155,19 @@ bool fitsCp932(const QString &text)
     return bad == 0;
 }
 
+QStringList cp932Misfits(const QString &text)
+{
+    QStringList misfits;
+    if (fitsCp932(text)) return misfits;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        if (!misfits.contains(c) && !fitsCp932(c)) misfits << c;
+        i += n;
+    }
+    return misfits;
+}
+
 QStringList splitLines(const QString &text)
 {
     QStringList lines;
@@ -185,7 +198,7 @@ TextReadResult readTextLines(const QString &path, TextDecoding decoding)
     return r;
 }
 
-TextWriteResult writeTextLines(const QString &path, const QStringList &lines)
+TextWriteResult writeTextLines(const QString &path, const QStringList &lines, TextWriting writing)
 {
     TextWriteResult r;
     QString all;
@@ -193,7 +206,12 @@ TextWriteResult writeTextLines(const QString &path, const QStringList &lines)
         all += l;
         all += QStringLiteral("\r\n");
     }
-    const QByteArray bytes = encodeCp932(all, &r.replaced);
+    QByteArray bytes = encodeCp932(all, &r.replaced);
+    if (r.replaced > 0 && writing == TextWriting::Cp932OrUtf8) {
+        bytes = QByteArray("\xEF\xBB\xBF") + all.toUtf8();
+        r.replaced = 0;
+        r.encoding = TextEncoding::Utf8;
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return r;
     if (f.write(bytes) != bytes.size()) {

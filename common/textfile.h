@@ -14,16 +14,25 @@ struct TextReadResult {
     TextEncoding encoding = TextEncoding::Cp932;
 };
 
-// Which encodings a reader takes. Files the programs write are always code page 932;
+// Which encodings a reader takes. Files the programs write are code page 932 (see TextWriting);
 // files a user brings from a spreadsheet may be UTF-8.
 enum class TextDecoding {
     Cp932,       // code page 932 only
     Utf8OrCp932, // UTF-8 when the whole file is strict UTF-8 or begins with its byte-order mark
 };
 
+// How a writer encodes.
+enum class TextWriting {
+    Cp932,       // code page 932; characters it cannot hold become "?"
+    Cp932OrUtf8, // code page 932 when it holds every character, else UTF-8 with a byte-order
+                 // mark, which the Utf8OrCp932 readers take back whole (files between the
+                 // suite's own programs)
+};
+
 struct TextWriteResult {
     bool written = false;      // false: the file could not be created or written
     int replaced = 0;          // characters code page 932 cannot hold, written as "?"
+    TextEncoding encoding = TextEncoding::Cp932;
 };
 
 // Decodes code page 932 bytes; bytes that are not code page 932 become U+FFFD.
@@ -37,6 +46,8 @@ QString decodeUtf8OrCp932(const QByteArray &bytes, TextEncoding *encoding = null
 QByteArray encodeCp932(const QString &text, int *replaced = nullptr);
 // True when every character of text survives code page 932.
 bool fitsCp932(const QString &text);
+// The characters of text that code page 932 cannot hold, each once, in order of appearance.
+QStringList cp932Misfits(const QString &text);
 
 // Splits on CR LF; a lone LF or CR also ends a line so that hand-edited files read too.
 QStringList splitLines(const QString &text);
@@ -44,6 +55,7 @@ QStringList splitLines(const QString &text);
 TextReadResult readTextLines(const QString &path, TextDecoding decoding = TextDecoding::Cp932);
 // Writes each line followed by CR LF (the last one too). Written through a temporary file
 // in the same folder and renamed, so an interrupted write never leaves half a file.
-TextWriteResult writeTextLines(const QString &path, const QStringList &lines);
+TextWriteResult writeTextLines(const QString &path, const QStringList &lines,
+                               TextWriting writing = TextWriting::Cp932);
 
 } // namespace ozn

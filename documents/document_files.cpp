@@ -193,6 +193,17 @@ SaveOutcome FileSave(const Model &m, const QString &typedName, const DocumentEnv
         out.status = SaveStatus::Refused;
         return out;
     }
+    // Documents stay code page 932 for the files shops already have; a character it cannot
+    // hold would silently become "?", so the user decides first.
+    const QStringList lines = writeDocument(documentRecordOf(m));
+    if (const QStringList misfits = cp932Misfits(lines.join(QString())); !misfits.isEmpty() &&
+        !prompts().ask(kSaveCaption,
+                       QStringLiteral("次の文字は保存できません：") + misfits.join(u' ') +
+                           QStringLiteral("\n「?」に置き換えて保存しますか？"),
+                       PromptIcon::Warning)) {
+        out.status = SaveStatus::Cancelled;
+        return out;
+    }
     if (existing.exists() &&
         !prompts().ask(kSaveCaption, name + QStringLiteral(" は既に存在します\n上書き保存しますか？"),
                        PromptIcon::Warning)) {
@@ -212,7 +223,7 @@ SaveOutcome FileSave(const Model &m, const QString &typedName, const DocumentEnv
     const bool picture = isPictureShown(m.sheet);
     if (picture && !writeCompanion(m.sheet.image, staged)) return failed();
 
-    if (!writeTextLines(path, writeDocument(documentRecordOf(m))).written) {
+    if (!writeTextLines(path, lines).written) {
         removeCompanion(staged);
         return failed();
     }

@@ -61,6 +61,14 @@ TEST_F(MeiboFiles, ListFileRoundTripsInCp932AndSkipsEmptyLines)
     EXPECT_EQ(readListFile(work), entries);
 }
 
+TEST_F(MeiboFiles, ListFileKeepsNamesOutsideCp932)
+{
+    const QString work = root.path();
+    const QStringList entries{QString::fromUtf8("03,,1,,01:御祝,,,,𠮷野,,,,, ")};
+    ASSERT_TRUE(writeListFile(work, entries));
+    EXPECT_EQ(readListFile(work), entries);
+}
+
 TEST_F(MeiboFiles, OrderChoiceFile)
 {
     const QString work = root.path();

@@ -91,7 +91,7 @@ public:
     static QString readFile(const QString &path)
     {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? decodeCp932(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? decodeUtf8OrCp932(f.readAll()) : QString(); // as ozn reads it
     }
 
 private:
@@ -512,6 +512,23 @@ TEST_F(MeiboWindowTest, SendOneWritesTheHandOffFileAndStartsOzn)
     click("ButtonToOzn");
     EXPECT_FALSE(QFileInfo::exists(handOff)); // nobody would read it
     EXPECT_TRUE(shownTexts().value(0).startsWith(u8("Orizen を起動できません")));
+}
+
+TEST_F(MeiboWindowTest, NamesOutsideCp932ReachOznWhole)
+{
+    // 𠮷 has no code page 932 form: the files between MEIBO and ozn keep it anyway.
+    const QString a = rec(3, 1, "𠮷野"), b = rec(3, 1, "甲");
+    writeListFile(paths.workFolder, {a, b});
+    EXPECT_EQ(readListFile(paths.workFolder), QStringList({a, b}));
+    open();
+    EXPECT_EQ(w->entries(), QStringList({a, b}));
+    select(0);
+    click("ButtonToOzn");
+    EXPECT_EQ(FakeLauncher::readFile(paths.settingsFolder + "/TOOZN.csv"), a + "\r\n");
+    prompter.answers = {true};
+    click("ButtonPrint");
+    ASSERT_EQ(launcher.started.size(), 2);
+    EXPECT_EQ(launcher.batchAtStart.value(1), a + "\r\n" + b + "\r\n");
 }
 
 TEST_F(MeiboWindowTest, OznEndingLaterIsNoticedWithoutAnotherHandOff)

@@ -54,6 +54,33 @@ TEST(TextFile, CharactersOutsideCp932AreReplacedAndCounted)
     EXPECT_TRUE(fitsCp932(QString::fromUtf8("髙﨑")));
 }
 
+TEST(TextFile, MisfitsAreListedOnceInOrder)
+{
+    EXPECT_EQ(cp932Misfits(QString::fromUtf8("山𠮷田😀様𠮷")), (QStringList{QString::fromUtf8("𠮷"), QString::fromUtf8("😀")}));
+    EXPECT_TRUE(cp932Misfits(QString::fromUtf8("髙﨑①")).isEmpty());
+}
+
+TEST(TextFile, FilesBetweenTheProgramsKeepWhatCp932CannotHold)
+{
+    QTemporaryDir dir;
+    struct Case { const char *name; QStringList lines; TextEncoding written; };
+    const Case cases[] = {
+        {"fits.txt", {QString::fromUtf8("御祝"), QString::fromUtf8("髙橋")}, TextEncoding::Cp932},
+        {"misfit.txt", {QString::fromUtf8("御祝"), QString::fromUtf8("𠮷野")}, TextEncoding::Utf8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        const TextWriteResult w = writeTextLines(path, c.lines, TextWriting::Cp932OrUtf8);
+        ASSERT_TRUE(w.written);
+        EXPECT_EQ(w.replaced, 0);
+        EXPECT_EQ(w.encoding, c.written);
+        const TextReadResult r = readTextLines(path, TextDecoding::Utf8OrCp932);
+        EXPECT_EQ(r.encoding, c.written);
+        EXPECT_EQ(r.lines, c.lines);
+    }
+}
+
 TEST(TextFile, BadBytesDecodeAsReplacementCharacters)
 {
     int bad = 0;

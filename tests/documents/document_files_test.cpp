@@ -228,6 +228,26 @@ TEST_F(DocumentFilesTest, NamesBecomeFullWidthAndOverwritingAsks)
     EXPECT_EQ(m.sheet.frame(FrameSlot::Name).text, QStringLiteral("二回目"));
 }
 
+TEST_F(DocumentFilesTest, CharactersCp932CannotHoldAreAskedAboutBeforeSaving)
+{
+    model.sheet.frame(FrameSlot::Name).text = QString::fromUtf8("𠮷野 😀𠮷");
+    // No: nothing is written.
+    EXPECT_EQ(FileSave(model, QStringLiteral("ｋｉ"), env).status, SaveStatus::Cancelled);
+    EXPECT_FALSE(QFileInfo::exists(doc(QStringLiteral("ｋｉ"))));
+    ASSERT_EQ(prompts.shown().size(), 1);
+    const PromptRecord q = prompts.shown().first();
+    EXPECT_EQ(q.kind, PromptKind::Question);
+    EXPECT_EQ(q.icon, PromptIcon::Warning);
+    EXPECT_EQ(q.text, QString::fromUtf8("次の文字は保存できません：𠮷 😀\n「?」に置き換えて保存しますか？"));
+
+    // Yes: saved as the user was told.
+    prompts.answer(true);
+    EXPECT_EQ(FileSave(model, QStringLiteral("ｋｉ"), env).status, SaveStatus::Saved);
+    Model other = defaultModel();
+    ASSERT_EQ(FileLoad(other, QStringLiteral("ｋｉ"), LoadMode::Normal, env).status, LoadStatus::Loaded);
+    EXPECT_EQ(other.sheet.frame(FrameSlot::Name).text, QStringLiteral("?野 ??"));
+}
+
 TEST_F(DocumentFilesTest, NamesNeverLeaveTheDataFolder)
 {
     const SaveOutcome r = FileSave(model, QStringLiteral("../x/.y\\z"), env);
