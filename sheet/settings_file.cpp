@@ -451,7 +451,7 @@ const std::vector<SettingsLine> &settingsLayout()
 SettingsParseResult parseSettings(Model &m, const QString &path)
 {
     SettingsParseResult res;
-    const TextReadResult file = readTextLines(path);
+    const TextReadResult file = readTextLines(path, TextDecoding::Utf8OrCp932);
     res.opened = file.opened;
     res.lineCount = file.opened ? static_cast<int>(file.lines.size()) : 0;
     res.deferred = SettingsDeferred::of(m);
@@ -545,7 +545,8 @@ QStringList settingsLines(const Model &m)
 bool writeSettings(const Model &m, SettingsMode mode, const SettingsContext &ctx)
 {
     if (mode == SettingsMode::Backup) return false; // the backup is only ever a copy
-    return writeTextLines(filePath(mode, ctx), settingsLines(m)).written;
+    // Code page 932 as ever, unless a text the user typed has no form in it.
+    return writeTextLines(filePath(mode, ctx), settingsLines(m), TextWriting::Cp932OrUtf8).written;
 }
 
 void exportSettings(const Model &m, const SettingsContext &ctx)

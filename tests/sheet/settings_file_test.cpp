@@ -193,6 +193,21 @@ TEST_F(SettingsFile, ChangedStateReadsBackUnchanged)
     EXPECT_EQ(view.calls, QStringList({"paper 13", "inscription 29", "thumbnails", "mizuhiki 8", "list 0", "scroll 1"}));
 }
 
+TEST_F(SettingsFile, TextsOutsideCp932ReadBackWhole)
+{
+    // 𠮷 has no code page 932 form; "?" in its place would be read back as the user's text.
+    Model written = defaultModel();
+    written.endTexts[0].text = u8("𠮷野商店");
+    written.omotegakiTable[3].text = u8("御𠮷");
+    ASSERT_TRUE(writeSettings(written, SettingsMode::Normal, ctx));
+    Model read = defaultModel();
+    const SettingsReadResult r = readSettings(read, SettingsMode::Normal, ctx);
+    EXPECT_EQ(r.tags, "");
+    EXPECT_EQ(read.endTexts[0].text, u8("𠮷野商店"));
+    EXPECT_EQ(read.omotegakiTable[3].text, u8("御𠮷"));
+    EXPECT_EQ(settingsLines(read), settingsLines(written));
+}
+
 TEST_F(SettingsFile, FileCutShort)
 {
     const struct { int keep; const char *tags; } cases[] = {
