@@ -244,7 +244,9 @@ QString unescapeFaceName(const QString &line)
 {
     QString t = line;
     t.replace(kCommaMark, QStringLiteral(","));
-    if (t.startsWith(u'@')) t.remove(0, 1);
+    // "@" marks the vertical form of a face; no face name begins with it, so every one goes
+    // (one alone would leave "@@X" reading back as "X" only after a second save).
+    while (t.startsWith(u'@')) t.remove(0, 1);
     return t;
 }
 

@@ -76,6 +76,7 @@ TEST(DocumentFormat, EscapesTextsAndFaceNames)
     EXPECT_EQ(unescapeFrameText(QStringLiteral("%%%a&%$#%%%b&%$#%%%c")), QStringLiteral("a\r\nb\r\nc"));
     EXPECT_EQ(escapeFaceName(QStringLiteral("A,B")), QStringLiteral("A#$%&B"));
     EXPECT_EQ(unescapeFaceName(QStringLiteral("@A#$%&B")), QStringLiteral("A,B"));
+    EXPECT_EQ(unescapeFaceName(QStringLiteral("@@A")), QStringLiteral("A")); // reads back as it writes
     // The reader's replacements apply wherever the marks stand, as stored texts always were.
     EXPECT_EQ(unescapeFrameText(QStringLiteral("%%%1%%%2")), QStringLiteral("12"));
 }
