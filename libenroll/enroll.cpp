@@ -43,15 +43,18 @@ QByteArray unescapePath(const QByteArray &text)
     return out;
 }
 
-// The table's lines without their line ends; a last line without one is kept.
-QList<QByteArray> tableLines(const QByteArray &table)
+// The table's lines as they stand, a CR before the line feed included; a last line
+// without a line feed is kept. Lines are rewritten as they were read, so that a rewrite
+// never changes what another line says.
+QList<QByteArray> rawTableLines(const QByteArray &table)
 {
     QList<QByteArray> lines = table.split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    for (QByteArray &l : lines)
-        if (l.endsWith('\r')) l.chop(1);
     return lines;
 }
+
+// A raw line as it is read: without the CR of a CR LF line end.
+QByteArray lineText(const QByteArray &raw) { return raw.endsWith('\r') ? raw.chopped(1) : raw; }
 
 } // namespace
 
@@ -100,8 +103,8 @@ std::optional<TableEntry> parseTableLine(const QByteArray &line)
 
 std::optional<qint64> storedCount(const QByteArray &table, const QByteArray &path)
 {
-    for (const QByteArray &l : tableLines(table)) {
-        const std::optional<TableEntry> e = parseTableLine(l);
+    for (const QByteArray &l : rawTableLines(table)) {
+        const std::optional<TableEntry> e = parseTableLine(lineText(l));
         if (e && e->path == path) return e->count;
     }
     return std::nullopt;
@@ -115,10 +118,10 @@ qint64 nextCount(std::optional<qint64> stored)
 
 QByteArray withCount(const QByteArray &table, const QByteArray &path, qint64 count)
 {
-    QList<QByteArray> lines = tableLines(table);
+    QList<QByteArray> lines = rawTableLines(table);
     bool replaced = false;
     for (QByteArray &l : lines) {
-        const std::optional<TableEntry> e = parseTableLine(l);
+        const std::optional<TableEntry> e = parseTableLine(lineText(l));
         if (e && e->path == path) {
             l = tableLine(path, count);
             replaced = true;

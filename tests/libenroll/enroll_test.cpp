@@ -69,6 +69,11 @@ TEST(EnrollTable, SettingACountKeepsEveryOtherLine)
     EXPECT_EQ(withCount(table, "/new", 2), table + "2\t/new\n");
     EXPECT_EQ(withCount("5\t/x", "/y", 2), "5\t/x\n2\t/y\n"); // last line had no line end
     EXPECT_EQ(withCount("", "/y", 2), "2\t/y\n");
+    // Other lines stay byte for byte, their line ends too: a line whose path ends in a raw CR
+    // would otherwise lose it and say something else after the rewrite.
+    EXPECT_EQ(withCount("3\t/a\r\n7\t/b\r\r\n", "/a", 4), "4\t/a\n7\t/b\r\r\n");
+    const QByteArray crs = "x\t\r\r\n";
+    EXPECT_EQ(storedCount(withCount(crs, "", 2), ""), 2);
 }
 
 TEST(EnrollTable, PlaceFollowsTheEnvironment)
