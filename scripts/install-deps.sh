@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the project needs to build, run and test.
 # Idempotent: when everything is present it only checks and stays quiet.
+#   install-deps.sh [further packages a developer script needs]
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,7 @@ packages=(
   mecab-ipadic unicode-data libbz2-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   locales
+  "$@"
 )
 
 missing=()
