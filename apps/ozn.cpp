@@ -1,5 +1,6 @@
 // Entry point of the sheet editor: start-up in its fixed order, then the main window's
 // event loop. Closing the main window writes the settings file and ends the program.
+#include "apps/command_line.h"
 #include "batch/intake.h"
 #include "documents/document_files.h"
 #include "documents/file_window.h"
@@ -7,6 +8,7 @@
 #include "editor/main_window.h"
 #include "editor/picture_menu.h"
 #include "platform/prompts.h"
+#include "platform/qt_translation.h"
 #include "printing/log_settings_dialog.h"
 #include "printing/print_command.h"
 #include "sheet/model.h"
@@ -53,19 +55,38 @@ private:
     std::function<void()> then_;
 };
 
+const cli::Usage usage{
+    QStringLiteral("ozn"),
+    {QStringLiteral("[オプション] [ファイル.csv]"), QStringLiteral("MEIBO,用紙,水引,自動")},
+    QStringLiteral("熨斗紙・のし袋・短冊を作って印刷します。\n"
+                   "ファイル.csv を指定すると、その最初の行を今のシートに読み込みます。\n"
+                   "MEIBO,用紙,水引,自動 は MEIBO からの一括印刷です: 一括ファイルの全行を\n"
+                   "用紙番号 (1〜24) の用紙に、水引 (0/1) と自動 (0/1: 印刷ダイアログを出さない)\n"
+                   "のとおり印刷して終わります。"),
+    {},
+    true,
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const cli::Parsed commandLine = cli::parseCommandLine(usage, cli::argumentsOf(argc, argv));
+    if (commandLine.exitStatus) {
+        cli::print(commandLine);
+        return *commandLine.exitStatus;
+    }
+
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(true);
+    installQtTranslation(app);
 
     Model model = defaultModel();
     MainWindow window(model);
     qtPrompts().setParent(&window);
     new PictureMenu(window); // owned by the window
 
-    StartupInputs in = StartupInputs::fromEnvironment(app.arguments().mid(1));
+    StartupInputs in = StartupInputs::fromEnvironment(commandLine.arguments);
     in.view = &window;
     in.hooks.oneTouchAdjust = [&window] { window.runOneTouchAdjust(); };
     // A CSV file named on the command line or dropped on the preview: its first record.
