@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   libharfbuzz-dev libfontconfig-dev libgif-dev libimagequant-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev qt6-translations-l10n lintian appstream man-db
   fonts-kouzan-mouhitsu fonts-ipafont fonts-ipaexfont fonts-noto-cjk fonts-aoyagi-kouzan-t
   mecab-ipadic unicode-data libbz2-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the built tree into a temporary root, checks the program folder, the launchers,
-# the desktop entries and the icons, then starts the installed ozn offscreen with a
+# the desktop entries, the icons, the AppStream metadata and the documents, then starts the installed ozn offscreen with a
 # temporary home until its main window is up.
 #   install_test.sh <build folder>
 set -uo pipefail
@@ -59,6 +59,52 @@ done
 grep -qx 'Exec=ozn %f' "$apps/ozn30.desktop" || fail "ozn30.desktop does not pass the file to ozn"
 grep -qx 'MimeType=text/csv;' "$apps/ozn30.desktop" || fail "ozn30.desktop is not offered for CSV files"
 grep -qx 'Exec=MEIBO' "$apps/ozn30-meibo.desktop" || fail "ozn30-meibo.desktop does not start MEIBO"
+
+# AppStream metadata: valid, and naming the two desktop entries.
+if ! command -v appstreamcli >/dev/null; then
+  fail "appstreamcli is not installed (scripts/install-deps.sh installs it)"
+else
+  launched=""
+  for m in "$prefix"/share/metainfo/*.metainfo.xml; do
+    [ -f "$m" ] || { fail "no AppStream metadata in $prefix/share/metainfo"; continue; }
+    appstreamcli validate --no-net "$m" >&2 || fail "$(basename "$m") does not validate"
+    launched+=" $(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$m")"
+  done
+  for entry in ozn30.desktop ozn30-meibo.desktop; do
+    [[ " $launched " == *" $entry "* ]] || fail "no AppStream metadata launches $entry"
+  done
+  # The metadata and the desktop entries as a software centre sees them together.
+  appstreamcli validate-tree --no-net "$root" >&2 || fail "the installed tree's AppStream data does not validate"
+fi
+
+# Documents: machine-readable copyright, a changelog of this version, manual pages that
+# render without a warning.
+doc="$prefix/share/doc/ozn30"
+head -n 1 "$doc/copyright" 2>/dev/null | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "$doc/copyright is missing or not machine-readable"
+grep -q '^License: Expat$' "$doc/copyright" 2>/dev/null || fail "$doc/copyright does not give the MIT (Expat) licence"
+if gzip -dc "$doc/changelog.gz" >"$tmp/changelog" 2>/dev/null; then
+  version="$(dpkg-parsechangelog -l "$tmp/changelog" -S Version 2>&1)"
+  want="$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")/\1/p' "$build/CPackConfig.cmake")"
+  [ "$version" = "$want" ] || fail "the changelog's newest version is '$version', the package's '$want'"
+else
+  fail "$doc/changelog.gz is missing or not gzip"
+fi
+for page in ozn MEIBO; do
+  man1="$prefix/share/man/man1/$page.1.gz"
+  [ -s "$man1" ] || { fail "manual page $man1 missing"; continue; }
+  warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man1" 2>&1 >"$tmp/$page.txt")"
+  [ -z "$warnings" ] || { echo "$warnings" >&2; fail "manual page $page.1 renders with warnings"; }
+  grep -q "^SYNOPSIS" "$tmp/$page.txt" || fail "manual page $page.1 did not render"
+done
+
+# The launchers answer --version and --help without a display.
+for f in ozn MEIBO; do
+  out="$(env -i PATH=/usr/bin:/bin HOME="$tmp/nohome" LANG=C.UTF-8 "$prefix/bin/$f" --version 2>&1)" \
+    || fail "$f --version failed: $out"
+  [[ "$out" == "$f (Orizen) "* ]] || fail "$f --version printed: $out"
+done
+[ -e "$tmp/nohome" ] && fail "--version made folders in the home"
 
 # The installed ozn starts to its main window from its own folder, in a temporary home.
 home="$tmp/home"
