@@ -1,5 +1,5 @@
-// libenroll: counts one more user of a shared file; run by the installation. It shows nothing
-// and its exit status tells nothing.
+// libenroll: counts one more user of a shared file; run by the installation. Apart from
+// --help, --version and a refused option, it shows nothing and its exit status tells nothing.
 #include "apps/command_line.h"
 #include "libenroll/enroll.h"
 
