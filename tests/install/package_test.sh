@@ -27,9 +27,11 @@ echo "package: $(basename "$deb")"
 lintian --info --display-info "$deb" >"$tmp/lintian.log" 2>&1
 status=$?
 cat "$tmp/lintian.log"
-grep -E '^[EW]: ' "$tmp/lintian.log" >/dev/null && fail "lintian reports errors or warnings"
-# Exit 2 is lintian's own failure; 1 only accompanies tags.
-[ "$status" -le 1 ] || fail "lintian failed to run (exit $status)"
+if grep -E '^[EW]: ' "$tmp/lintian.log" >/dev/null; then
+  fail "lintian reports errors or warnings"
+elif [ "$status" -ne 0 ]; then
+  fail "lintian failed to run (exit $status)"
+fi
 
 # What the package holds beside the programs.
 contents="$(dpkg-deb --contents "$deb")"
