@@ -129,9 +129,22 @@ RecordFileRead readRecordFile(const QString &path, bool firstOnly)
     for (int i = 0; i < text.lines.size(); ++i) {
         if (text.lines[i].trimmed().isEmpty()) continue;
         f.records.append({i + 1, readRecord(text.lines[i])});
+        if (text.undecodableLines.contains(i)) f.undecodableLines.append({i + 1, text.lines[i]});
         if (firstOnly) break;
     }
     return f;
+}
+
+QString undecodableLinesMessage(const QList<std::pair<int, QString>> &lines, const QString &ending)
+{
+    constexpr int kShown = 20;
+    QStringList listed;
+    for (int i = 0; i < lines.size() && i < kShown; ++i)
+        listed << QStringLiteral("%1行目: %2").arg(lines[i].first).arg(lines[i].second);
+    if (lines.size() > kShown) listed << QStringLiteral("ほか %1 行").arg(lines.size() - kShown);
+    return QStringLiteral("読み取れない文字（%1）を含む行があります（文字コードの誤りか、壊れたファイルです）\r\n\r\n")
+               .arg(QChar(QChar::ReplacementCharacter)) +
+           listed.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + ending;
 }
 
 namespace {

@@ -233,6 +233,12 @@ ImportResult importRecordFile(MainWindow &w, const QString &path)
         prompts().message(caption, result.problem, PromptIcon::Warning);
         return result;
     }
+    if (!file.undecodableLines.isEmpty()) {
+        logLine(QStringLiteral("読み取れない文字を含む行: %1").arg(file.undecodableLines.first().first));
+        const QString ask = undecodableLinesMessage(
+            file.undecodableLines, QStringLiteral("%1\r\n\r\nこのまま取り込みますか？").arg(shown));
+        if (!prompts().ask(caption, ask, PromptIcon::Warning)) return result;
+    }
 
     const BatchRecord &r = file.records.first().read.record;
     Model &m = w.model();
@@ -368,6 +374,23 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         tell(report.problem, PromptIcon::Warning);
         return report;
     }
+    // Lines with characters that could not be decoded would print garbled: named before
+    // anything prints, and left out unless the user stops the whole batch.
+    QList<int> garbled;
+    for (const auto &bad : file.undecodableLines) garbled << bad.first;
+    if (!garbled.isEmpty()) {
+        const QString text = undecodableLinesMessage(
+            file.undecodableLines, QStringLiteral("これらの行を飛ばして、残りを印刷しますか？\r\n"
+                                                  "（「いいえ」で一括印刷を中止します）\r\n\r\n一括印刷のファイル: %1")
+                                       .arg(QDir::toNativeSeparators(report.batchFile)));
+        logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
+        if (options.tellUser && !prompts().ask(caption, text, PromptIcon::Warning)) {
+            report.problem = QStringLiteral("読み取れない文字を含む行があるため、一括印刷を中止しました");
+            for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
+            logLine(report.problem);
+            return report;
+        }
+    }
     std::unique_ptr<BatchJob> job;
     int jobsOpened = 0;
     for (int i = 0; i < total; ++i) {
@@ -384,7 +407,8 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
             progress->showRecord(i, rec.name);
             QApplication::processEvents();
         }
-        const QString why = unusableBecause(line.read, true);
+        QString why = unusableBecause(line.read, true);
+        if (garbled.contains(line.lineNumber)) why = QStringLiteral("読み取れない文字があります");
         if (!why.isEmpty()) {
             rec.outcome = RecordOutcome::Skipped;
             rec.reason = why;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 
 namespace ozn {
 
@@ -52,15 +53,18 @@ struct ImportOutcome {
     QStringList registered; // record lines, in file order
     QStringList failed;     // the lines as read
 };
-// The lines of a file (empty ones skipped) in the format its first line decides.
-ImportOutcome importLines(const QStringList &lines, const QStringList &paperEntries);
+// The lines of a file (empty ones skipped) in the format its first line decides. Lines
+// whose indexes are in undecodable hold characters that could not be read: they fail.
+ImportOutcome importLines(const QStringList &lines, const QStringList &paperEntries,
+                          const QList<int> &undecodable = {});
 
 struct ListFileImport {
     bool opened = false;
     ImportOutcome outcome;
+    QList<std::pair<int, QString>> undecodableLines; // 1-based, with their text; failed
 };
-// Reads a file of records: UTF-8 (with or without its byte-order mark) when the whole file
-// is UTF-8, else code page 932.
+// Reads a file of records: UTF-8 (with or without its byte-order mark) when the evidence
+// says so (a stray byte does not turn it), else code page 932.
 ListFileImport importListFile(const QString &path, const QStringList &paperEntries);
 
 // The text appended to the failure box: a rule, the stamp and "インポート失敗", the lines.

@@ -441,6 +441,15 @@ void MeiboWindow::importList(const QString &path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ListFileImport r = importListFile(path, registries_.papers);
+    QApplication::restoreOverrideCursor();
+    // Garbled lines are named before anything enters the list; they go to the failure box.
+    if (!r.undecodableLines.isEmpty() &&
+        !prompts().ask(kMeiboCaption,
+                       undecodableLinesMessage(r.undecodableLines,
+                                               QStringLiteral("これらの行を除いてインポートしますか？")),
+                       PromptIcon::Warning))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     if (r.opened) {
         list_->setUpdatesEnabled(false);
         list_->addItems(r.outcome.registered);

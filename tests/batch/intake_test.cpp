@@ -514,3 +514,56 @@ TEST_F(StartupIntakeTest, CsvCommandLineIsImportedAndMeiboCommandLinePrints)
 }
 
 } // namespace
+
+// A UTF-8 file with a stray byte stays UTF-8: the one garbled line is named before anything
+// prints or enters the sheet, and only it is left out.
+TEST_F(IntakeTest, LinesWithUndecodableCharactersAreNamedBeforeAnythingPrints)
+{
+    const QByteArray garbled = u("03,,1,,御祝,,,,一郎").toUtf8() + "\xFF\xFE" + ",,,,, \r\n" +
+                               u("03,,1,,御祝,,,,二郎,,,,, \r\n03,,1,,御祝,,,,三郎,,,,, \r\n").toUtf8();
+    const QString dir = window->paths().dataFolder + "/MEIBO";
+    QDir().mkpath(dir);
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        prompts.clear();
+        snaps.clear();
+        QFile f(dir + "/meibo.csv");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(garbled);
+        f.close();
+        prompts.answer(goOn);
+        const BatchReport r = run("MEIBO,3,0,1");
+        ASSERT_GE(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.shown()[0].kind, PromptKind::Question);
+        EXPECT_TRUE(prompts.shown()[0].text.contains(u("1行目: 03,,1,,御祝,,,,一郎"))) << prompts.shown()[0].text.toStdString();
+        EXPECT_FALSE(prompts.shown()[0].text.contains(u("2行目")));
+        ASSERT_EQ(r.records.size(), 3);
+        if (!goOn) {
+            EXPECT_TRUE(snaps.isEmpty());
+            for (const BatchRecordReport &rec : r.records) EXPECT_EQ(rec.outcome, RecordOutcome::NotReached);
+            EXPECT_EQ(r.exitStatus(), 1);
+            continue;
+        }
+        EXPECT_EQ(r.records[0].outcome, RecordOutcome::Skipped);
+        EXPECT_EQ(r.records[1].outcome, RecordOutcome::Printed);
+        EXPECT_EQ(r.records[2].outcome, RecordOutcome::Printed);
+        ASSERT_EQ(snaps.size(), 3);
+        EXPECT_EQ(snaps[1].texts[5], u("二郎")); // decoded as UTF-8, not as code page 932
+        EXPECT_TRUE(prompts.shown().last().text.contains(u("1行目"))); // and reported at the end
+    }
+}
+
+TEST_F(IntakeTest, ImportOfAGarbledRecordAsksFirst)
+{
+    const QString path = writeCsv("garbled.csv", u("04,,2,,寿,,,,田中").toUtf8() + "\xFF\xFE" + u("美咲,,,,, ").toUtf8());
+    const Snapshot before = snapshot();
+    prompts.answer(false);
+    EXPECT_FALSE(importRecordFile(*window, path).imported);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u("1行目: 04,,2,,寿,,,,田中"))) << prompts.shown()[0].text.toStdString();
+    EXPECT_EQ(snapshot().texts, before.texts);
+    prompts.clear();
+    prompts.answer(true);
+    EXPECT_TRUE(importRecordFile(*window, path).imported);
+    EXPECT_EQ(model.sheet.frame(FrameSlot::Name).text, u("田中") + QString(2, QChar::ReplacementCharacter) + u("美咲"));
+}

@@ -556,3 +556,22 @@ TEST_F(MeiboWindowTest, OznEndingLaterIsNoticedWithoutAnotherHandOff)
     EXPECT_TRUE(prompts.shown()[1].text.contains(u8("渡した 1 件")));
     EXPECT_FALSE(QFileInfo::exists(handOff));
 }
+
+// One stray byte in a UTF-8 list: the file stays UTF-8, the line holding it is named before
+// anything enters the list, and it lands in the failure box instead of the list.
+TEST_F(MeiboWindowTest, ImportNamesUndecodableLinesFirst)
+{
+    home.writeFile("名簿.csv", u8("A4,御祝,田中").toUtf8() + "\xFF\xFE" + u8("美咲,1\r\nA4,御祝,山田太郎,2\r\n").toUtf8());
+    open();
+    w->handleCommandLine(home.path() + u8("/名簿.csv"));
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].kind, PromptKind::Question);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u8("1行目: A4,御祝,田中"))) << prompts.shown()[0].text.toStdString();
+    EXPECT_TRUE(w->entries().isEmpty()); // "No": nothing imported
+    prompts.clear();
+    prompts.answer(true);
+    w->handleCommandLine(home.path() + u8("/名簿.csv"));
+    EXPECT_EQ(w->entries(), QStringList{u8("03,,2,,御祝,,,,山田太郎,,,,, ")});
+    EXPECT_EQ(shownTexts().value(1), u8("インポートに失敗したデータがあります"));
+    EXPECT_TRUE(child<QPlainTextEdit>("TextFailures")->toPlainText().contains(u8("A4,御祝,田中")));
+}
