@@ -11,6 +11,7 @@
 #include "printing/print_files.h"
 #include "printing/print_log.h"
 #include "printing/printer_profile.h"
+#include "printing/typed_length_limit.h"
 #include "sheet/version.h"
 
 #include <QApplication>
@@ -158,7 +159,7 @@ void FormPrt::build()
     tagLabel_ = new QLabel(QStringLiteral("連札数"), leftColumn_);
     tagCount_ = new QLineEdit(leftColumn_);
     tagCount_->setObjectName(QStringLiteral("TextRen"));
-    tagCount_->setMaxLength(3);
+    limitTypedLength(tagCount_, 3);
     tagCount_->setFixedWidth(48);
     tagUp_ = arrowButton(QStringLiteral("▲"), QStringLiteral("CommandRenUp"), leftColumn_);
     tagDown_ = arrowButton(QStringLiteral("▼"), QStringLiteral("CommandRenDown"), leftColumn_);
@@ -206,7 +207,7 @@ void FormPrt::build()
     bottom->addWidget(new QLabel(QStringLiteral("印刷部数"), this));
     copies_ = new QLineEdit(this);
     copies_->setObjectName(QStringLiteral("TextPrt"));
-    copies_->setMaxLength(3);
+    limitTypedLength(copies_, 3);
     copies_->setFixedWidth(48);
     copiesUp_ = arrowButton(QStringLiteral("▲"), QStringLiteral("CommandPrtUp"), this);
     copiesDown_ = arrowButton(QStringLiteral("▼"), QStringLiteral("CommandPrtDown"), this);

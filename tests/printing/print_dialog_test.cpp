@@ -365,6 +365,17 @@ TEST_F(PrintDialogTest, FixedPrinterMarkerListsOnlyTheProgramsPrinter)
     EXPECT_EQ(child<QComboBox>("ComboPSL")->currentText(), "009 A4");
 }
 
+namespace {
+// Types each character as a key press, as the keyboard would.
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+} // namespace
+
 TEST_F(PrintDialogTest, CopiesAndTagCountArrowsAndKeys)
 {
     makeDialog();
@@ -383,6 +394,8 @@ TEST_F(PrintDialogTest, CopiesAndTagCountArrowsAndKeys)
         {copies, copiesUp, "1", "2"},   {copies, copiesDown, "3", "2"}, {copies, copiesDown, "1", "1"},
         {copies, copiesUp, "１", "2"},  {copies, copiesUp, "", "1"},    {tags, tagsUp, "5", "6"},
         {tags, tagsDown, "3", "2"},     {tags, tagsDown, "2", "2"},     {tags, tagsUp, "99", "100"},
+        // The limit is for typing only: the arrows go past it.
+        {copies, copiesUp, "999", "1000"}, {tags, tagsUp, "999", "1000"}, {copies, copiesDown, "1000", "999"},
     };
     for (const Case &c : cases) {
         c.field->setText(QString::fromUtf8(c.before));
@@ -406,6 +419,31 @@ TEST_F(PrintDialogTest, CopiesAndTagCountArrowsAndKeys)
     copies->setText("");
     copies->insert("12345");
     EXPECT_EQ(copies->text(), "123");
+    typeText(copies, "4");
+    EXPECT_EQ(copies->text(), "123");
+    // A longer value the program set stays whole; typing grows it no further.
+    copies->setText("1000");
+    EXPECT_EQ(copies->text(), "1000");
+    copies->end(false);
+    typeText(copies, "5");
+    EXPECT_EQ(copies->text(), "1000");
+    // Once typed back to three characters, the limit holds again.
+    sendKey(copies, Qt::Key_Backspace);
+    EXPECT_EQ(copies->text(), "100");
+    typeText(copies, "7");
+    EXPECT_EQ(copies->text(), "100");
+}
+
+// A record or list asking for 1000 copies gets 1000 through the dialog.
+TEST_F(PrintDialogTest, ThousandCopiesFromTheSheetArePrintedAsAThousand)
+{
+    m.print.copies = "1000";
+    m.print.tagCount = "1000";
+    makeDialog();
+    EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "1000");
+    EXPECT_EQ(child<QLineEdit>("TextRen")->text(), "1000");
+    runModal([this](FormPrt &) { child<QPushButton>("CommandCancel")->click(); });
+    EXPECT_EQ(m.print.copies, "1000");
 }
 
 TEST_F(PrintDialogTest, ClosingTurnsCopiesAndTagCountIntoPlainNumbersOfAtLeastOne)
