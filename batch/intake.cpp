@@ -407,7 +407,8 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
             progress->showRecord(i, rec.name);
             QApplication::processEvents();
         }
-        QString why = unusableBecause(line.read, true);
+        // The paper is the command line's; field 0 is not used here.
+        QString why = unusableBecause(line.read, false);
         if (garbled.contains(line.lineNumber)) why = QStringLiteral("読み取れない文字があります");
         if (!why.isEmpty()) {
             rec.outcome = RecordOutcome::Skipped;

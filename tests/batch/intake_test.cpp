@@ -187,38 +187,36 @@ TEST_F(IntakeTest, InkFieldOtherThanOneDigitChangesNothing)
     for (Colour c : snaps[3].colours) EXPECT_EQ(c, 0x00123456u);
 }
 
+// The batch takes its paper from the command line, so a record's own paper number (field
+// 0), even one outside 1 to 24, does not keep it from printing; an inscription number that
+// is not registered does.
 TEST_F(IntakeTest, RecordsThatCannotBeAppliedWholeAreSkippedAndNamedAtTheEnd)
 {
     writeBatch({u("00,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "), u("25,,1,,御祝,,,,三郎,,,,, "),
                 u("03,,1,,40:御祝,,,,四郎,,,,, "), u("03,,1,,御祝,,,,五郎,,,,, ")});
     const BatchReport r = run("MEIBO,3,0,1");
     ASSERT_EQ(r.records.size(), 5);
-    EXPECT_EQ(r.records[0].outcome, RecordOutcome::Skipped);
+    EXPECT_EQ(r.records[0].outcome, RecordOutcome::Printed);
     EXPECT_EQ(r.records[1].outcome, RecordOutcome::Printed);
-    EXPECT_EQ(r.records[2].outcome, RecordOutcome::Skipped);
+    EXPECT_EQ(r.records[2].outcome, RecordOutcome::Printed);
     EXPECT_EQ(r.records[3].outcome, RecordOutcome::Skipped);
     EXPECT_EQ(r.records[4].outcome, RecordOutcome::Printed);
-    // Only the two good ones reached the sheet.
     ASSERT_EQ(snaps.size(), 5);
-    EXPECT_EQ(snaps[1].texts[5], u("二郎"));
-    EXPECT_EQ(snaps[3].texts[5], u("二郎")); // a skipped record leaves the sheet alone
+    EXPECT_EQ(snaps[0].texts[5], u("一郎"));
+    EXPECT_EQ(snaps[2].texts[5], u("三郎"));
+    EXPECT_EQ(snaps[3].texts[5], u("三郎")); // a skipped record leaves the sheet alone
+    EXPECT_EQ(model.sheet.paperIndex, 2);   // every record on the command line's paper
     EXPECT_EQ(r.exitStatus(), 1);
     ASSERT_EQ(prompts.shown().size(), 1);
     const QString text = prompts.shown()[0].text;
     EXPECT_EQ(prompts.shown()[0].caption, window->windowTitle());
-    EXPECT_TRUE(text.contains(u("1行目"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(u("3行目")));
-    EXPECT_TRUE(text.contains(u("4行目")));
-    EXPECT_FALSE(text.contains(u("2行目")));
-    EXPECT_FALSE(text.contains(u("5行目")));
-    EXPECT_TRUE(text.contains(u("「25」")));
+    EXPECT_TRUE(text.contains(u("4行目"))) << text.toStdString();
     EXPECT_TRUE(text.contains(u("表書き番号 40")));
-    // The records skipped in between leave the job open: both sheets are its pages.
-    EXPECT_EQ(r.records[1].job, 0);
-    EXPECT_EQ(r.records[4].job, 0);
-    EXPECT_EQ(r.records[2].job, -1);
-    EXPECT_EQ(pdfPageCount(pdfPath(1)), 2);
-    EXPECT_FALSE(QFileInfo::exists(pdfPath(0)));
+    for (const char *printed : {"1行目", "2行目", "3行目", "5行目", "用紙番号"}) EXPECT_FALSE(text.contains(u(printed))) << printed;
+    // The record skipped in between leaves the job open: all four sheets are its pages.
+    for (int i : {0, 1, 2, 4}) EXPECT_EQ(r.records[i].job, 0) << i;
+    EXPECT_EQ(r.records[3].job, -1);
+    EXPECT_EQ(pdfPageCount(pdfPath(0)), 4);
 }
 
 TEST_F(IntakeTest, RecordsShareOneJobWhileTheirCopiesArePagesOfIt)
