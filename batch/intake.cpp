@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "editor/inscription_rules.h"
 #include "editor/main_window.h"
+#include "engine/frame_layout.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "platform/printers.h"
@@ -387,6 +388,31 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         if (options.tellUser && !prompts().ask(caption, text, PromptIcon::Warning)) {
             report.problem = QStringLiteral("読み取れない文字を含む行があるため、一括印刷を中止しました");
             for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
+            logLine(report.problem);
+            return report;
+        }
+    }
+    // Records whose characters would print too small to read are named by line once, before
+    // any sheet prints; the user may print them anyway.
+    QStringList tooSmall;
+    for (const RecordLine &l : file.records) {
+        if (garbled.contains(l.lineNumber) || !unusableBecause(l.read, false).isEmpty()) continue;
+        applyRecord(w, l.read.record, before);
+        const QString frames = framesPrintedSmall(m, w.sheetView().preview());
+        if (!frames.isEmpty()) tooSmall << QStringLiteral("%1行目 %2: %3").arg(l.lineNumber).arg(oneLineName(m), frames);
+    }
+    if (!tooSmall.isEmpty()) {
+        constexpr int kShown = 20;
+        QStringList shownLines = tooSmall.mid(0, kShown);
+        if (tooSmall.size() > kShown) shownLines << QStringLiteral("ほか %1 件").arg(tooSmall.size() - kShown);
+        const QString text = QStringLiteral("次のデータは文字が 3mm より小さく印刷されます（読みにくくなります）\r\n\r\n") +
+                             shownLines.join(QStringLiteral("\r\n")) +
+                             QStringLiteral("\r\n\r\nこのまま印刷しますか？\r\n（「いいえ」で一括印刷を中止します）");
+        logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
+        if (options.tellUser && !prompts().ask(caption, text, PromptIcon::Warning)) {
+            report.problem = QStringLiteral("文字が小さく印刷されるデータがあるため、一括印刷を中止しました");
+            for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
+            restoreEndTexts(m, before);
             logLine(report.problem);
             return report;
         }

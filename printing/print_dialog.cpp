@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "common/textfile.h"
 #include "common/widths.h"
+#include "engine/frame_layout.h"
 #include "engine/renderer.h"
 #include "platform/known_folders.h"
 #include "platform/printers.h"
@@ -298,7 +299,18 @@ void FormPrt::build()
     connect(copies_, &QLineEdit::textChanged, this, [&o](const QString &t) { o.copies = t; });
     connect(copiesUp_, &QToolButton::clicked, this, [this] { stepField(copies_, 1, 1); });
     connect(copiesDown_, &QToolButton::clicked, this, [this] { stepField(copies_, -1, 1); });
-    connect(printButton_, &QPushButton::clicked, this, [this] { closePrintDialog(PrintOutcome::Print); });
+    connect(printButton_, &QPushButton::clicked, this, [this] {
+        // Characters too small to read are said once; the user may print anyway.
+        const QString small = framesPrintedSmall(model_, pv_);
+        if (!small.isEmpty() &&
+            !prompts().ask(mainWindowTitle(),
+                           QStringLiteral("文字が 3mm より小さく印刷される枠があります（読みにくくなります）\r\n\r\n%1"
+                                          "\r\n\r\nこのまま印刷しますか？")
+                               .arg(small),
+                           PromptIcon::Warning))
+            return;
+        closePrintDialog(PrintOutcome::Print);
+    });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { closePrintDialog(PrintOutcome::Cancel); });
     connect(imageButton_, &QPushButton::clicked, this, [this] { closePrintDialog(PrintOutcome::ImageFile); });
     tagCount_->installEventFilter(this);

@@ -565,3 +565,32 @@ TEST_F(IntakeTest, ImportOfAGarbledRecordAsksFirst)
     EXPECT_TRUE(importRecordFile(*window, path).imported);
     EXPECT_EQ(model.sheet.frame(FrameSlot::Name).text, u("田中") + QString(2, QChar::ReplacementCharacter) + u("美咲"));
 }
+
+// A record whose characters would print under 3 mm is named by its line once, before any
+// sheet prints; "No" stops the batch, "Yes" prints every record.
+TEST_F(IntakeTest, RecordsWithTinyCharactersAreNamedByLineBeforePrinting)
+{
+    QString longName;
+    for (int i = 0; i < 10; ++i) longName += u("寿限無寿");
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        prompts.clear();
+        snaps.clear();
+        writeBatch({u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,") + longName + u(",,,,, "),
+                    u("03,,1,,御祝,,,,三郎,,,,, ")});
+        prompts.answer(goOn);
+        const BatchReport r = run("MEIBO,3,0,1");
+        ASSERT_GE(prompts.shown().size(), 1);
+        const QString text = prompts.shown()[0].text;
+        EXPECT_EQ(prompts.shown()[0].kind, PromptKind::Question);
+        EXPECT_TRUE(text.contains(u("2行目 ") + longName.left(4))) << text.toStdString();
+        EXPECT_TRUE(text.contains(u("お名前 約")));
+        EXPECT_FALSE(text.contains(u("1行目")));
+        EXPECT_FALSE(text.contains(u("3行目")));
+        ASSERT_EQ(r.records.size(), 3);
+        for (const BatchRecordReport &rec : r.records)
+            EXPECT_EQ(rec.outcome, goOn ? RecordOutcome::Printed : RecordOutcome::NotReached);
+        EXPECT_EQ(snaps.size(), goOn ? 3 : 0);
+        EXPECT_EQ(prompts.shown().size(), 1); // said once
+    }
+}

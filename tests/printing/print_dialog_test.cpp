@@ -2,6 +2,7 @@
 #include "print_fixture.h"
 
 #include "common/textfile.h"
+#include "engine/frame_layout.h"
 #include "engine/renderer.h"
 #include "printing/print_files.h"
 #include "printing/printer_profile.h"
@@ -648,3 +649,42 @@ TEST_F(PrinterNameRules, NoPrinterInstalledTellsTheUserAndLeavesTheListsEmpty)
 }
 
 } // namespace
+
+// Characters that would print under 3 mm are said once before printing; "No" keeps the
+// dialog open, "Yes" prints anyway. A name of a few characters prints without a word.
+TEST_F(PrintDialogTest, TinyCharactersAreWarnedOnceBeforePrinting)
+{
+    m.sheet.frame(FrameSlot::Omotegaki).text = QString::fromUtf8("御祝");
+    m.sheet.frame(FrameSlot::Name).text = QString::fromUtf8("山田太郎");
+    applyPaper(m, pv, res, env, 2, false);
+    EXPECT_TRUE(framesPrintedSmall(m, pv).isEmpty());
+    makeDialog();
+    EXPECT_EQ(runModal([this](FormPrt &) { child<QPushButton>("CommandPrint")->click(); }), PrintOutcome::Print);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+
+    QString longName;
+    for (int i = 0; i < 10; ++i) longName += QString::fromUtf8("寿限無寿");
+    m.sheet.frame(FrameSlot::Name).text = longName; // 40 characters on A4
+    applyPaper(m, pv, res, env, 2, false);
+    const double mm = smallestCharacterMm(m, pv, FrameSlot::Name);
+    EXPECT_GT(mm, 1.0);
+    EXPECT_LT(mm, 3.0);
+    EXPECT_GE(smallestCharacterMm(m, pv, FrameSlot::Omotegaki), 3.0);
+    bool stillOpen = false;
+    PrintOutcome out = runModal([this, &stillOpen](FormPrt &d) {
+        child<QPushButton>("CommandPrint")->click(); // answered "No"
+        stillOpen = d.isVisible();
+        child<QPushButton>("CommandCancel")->click();
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(out, PrintOutcome::Cancel);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].kind, PromptKind::Question);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(QString::fromUtf8("お名前 約"))) << prompts.shown()[0].text.toStdString();
+    EXPECT_FALSE(prompts.shown()[0].text.contains(QString::fromUtf8("表書き")));
+    prompts.clear();
+    prompts.answer(true);
+    out = runModal([this](FormPrt &) { child<QPushButton>("CommandPrint")->click(); });
+    EXPECT_EQ(out, PrintOutcome::Print);
+    EXPECT_EQ(prompts.shown().size(), 1); // once per print
+}
