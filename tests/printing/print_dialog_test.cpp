@@ -41,8 +41,10 @@ TEST_F(PrintDialogTest, PreparedWithEveryDefaultAndTheQueuesPapers)
 
     EXPECT_EQ(child<QLineEdit>("TextRen")->text(), "5");
     EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "1");
-    EXPECT_EQ(child<QLineEdit>("TextRen")->maxLength(), 3);
-    EXPECT_EQ(child<QLineEdit>("TextPrt")->maxLength(), 3);
+    // Three characters is a limit on typing only (CopiesAndTagCountArrowsAndKeys): the fields
+    // themselves hold any length the program sets.
+    EXPECT_GT(child<QLineEdit>("TextRen")->maxLength(), 3);
+    EXPECT_GT(child<QLineEdit>("TextPrt")->maxLength(), 3);
     EXPECT_EQ(child<QLabel>("LabelOrientation")->text(), "印刷方向↓");
     for (const char *name : {"ComboPLeft", "ComboPTop"}) {
         auto *c = child<QComboBox>(name);
