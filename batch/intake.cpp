@@ -449,8 +449,21 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
                 if (job && !job->job.setUp.sharesJobWith(setUp)) closeJob(job, report);
                 QString problem;
                 if (!job) {
-                    const QString doc =
-                        QStringLiteral("%1 %2-%3 %4").arg(mainWindowTitle()).arg(i + 1).arg(total).arg(rec.name);
+                    // Titled after every record the job will carry, so the queue does not
+                    // show one name for several sheets.
+                    int joining = 0;
+                    if (setUp.sharesJobWith(setUp)) {
+                        for (int j = i + 1; j < total; ++j) {
+                            const RecordLine &next = file.records[j];
+                            if (garbled.contains(next.lineNumber) || !unusableBecause(next.read, false).isEmpty()) continue;
+                            PrintOptions o = m.print;
+                            o.copies = QString::number(recordCopies(next.read.record));
+                            if (!setUp.sharesJobWith(jobSetUpOf(o, w.sheetView().preview()))) break;
+                            ++joining;
+                        }
+                    }
+                    QString doc = QStringLiteral("%1 %2-%3 %4").arg(mainWindowTitle()).arg(i + 1).arg(total).arg(rec.name);
+                    if (joining > 0) doc += QStringLiteral(" ほか%1件").arg(joining);
                     job = openJob(w, doc, i, options, &problem);
                     if (job) job->number = jobsOpened++;
                 }

@@ -17,7 +17,7 @@ struct EntryPanel {
     static constexpr int kName = 8;
     static constexpr int kInk = 12;
 
-    int paperPosition = 3;      // in the paper list; -1 none
+    int paperPosition = 2;      // in the paper list (03:A4, as at start); -1 none
     QString reserved;           // "予約", never edited
     QString copies = QStringLiteral("1");
     std::array<QString, kTextCount> texts; // fields 3 .. 12; field 4 is the inscription list's text
@@ -27,7 +27,8 @@ struct EntryPanel {
     bool operator==(const EntryPanel &) const = default;
 };
 
-// The panel after clearing: paper position 3, copies "1", every text empty.
+// The panel after clearing: paper position 2 (03:A4, where the window starts), copies "1",
+// every text empty.
 inline EntryPanel clearedPanel() { return {}; }
 
 // A number written as a plain number: "3", "2.5", "-1".

@@ -230,18 +230,23 @@ TEST_F(IntakeTest, RecordsShareOneJobWhileTheirCopiesArePagesOfIt)
         QList<int> jobs;       // of each record
         QList<int> pdfPages;   // of sheet0.pdf .. sheet5.pdf, -1 for none
         QList<int> firstOfJob; // records whose job was opened, in order
+        QStringList titles;    // of the jobs, after the title bar's program name
     };
+    // A job is titled after every record it carries.
     const Case cases[] = {
-        {false, {0, 0, 0, 1, 2, 2}, {3, -1, -1, 1, 2, -1}, {0, 3, 4}},
-        {true, {0, 0, 0, 0, 0, 0}, {7, -1, -1, -1, -1, -1}, {0}},
+        {false, {0, 0, 0, 1, 2, 2}, {3, -1, -1, 1, 2, -1}, {0, 3, 4},
+         {u("1-6 一郎 ほか2件"), u("4-6 四郎"), u("5-6 五郎 ほか1件")}},
+        {true, {0, 0, 0, 0, 0, 0}, {7, -1, -1, -1, -1, -1}, {0}, {u("1-6 一郎 ほか5件")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.byRepeat ? "copies by repeating pages" : "copies by the printer");
         for (int i = 0; i < 6; ++i) QFile::remove(pdfPath(i));
         options.hooks.applyProfile = [&] { model.print.copiesByRepeat = c.byRepeat; };
         QList<int> opened;
+        QStringList titles;
         options.preparePrinter = [&](QPrinter &p, int i) {
             opened << i;
+            titles << p.docName().section(u' ', 1);
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(pdfPath(i));
         };
@@ -252,6 +257,7 @@ TEST_F(IntakeTest, RecordsShareOneJobWhileTheirCopiesArePagesOfIt)
         for (const BatchRecordReport &rec : r.records) jobs << rec.job;
         EXPECT_EQ(jobs, c.jobs);
         EXPECT_EQ(opened, c.firstOfJob);
+        EXPECT_EQ(titles, c.titles);
         QList<int> pages;
         for (int i = 0; i < 6; ++i) pages << pdfPageCount(pdfPath(i));
         EXPECT_EQ(pages, c.pdfPages);
