@@ -162,6 +162,8 @@ private:
     void afterFramesChanged();
     void setTopmost(bool on);
     bool keepsPlacement() const { return lastPaperFromPicker_ && paperModifiers_ == 2; }
+    // The simple-wrapping check box shows the mode as it now is.
+    void syncSimpleWrappingBox();
     double dpiScale() const;
     void showHighlight(QWidget *item);
     void restoreSettingsMenu();

@@ -266,6 +266,19 @@ TEST_F(EditorWindowTest, SimpleWrappingRefusedOnATallPaper)
     EXPECT_FALSE(window->simpleWrappingBox()->isChecked());
 }
 
+// Opening a document of a tall paper while the simple wrapping mode is on ends the mode,
+// and the check box says so.
+TEST_F(EditorWindowTest, ALoadedTallSheetTurnsTheWrappingBoxOff)
+{
+    window->choosePaper(2);
+    window->simpleWrappingBox()->setChecked(true);
+    ASSERT_TRUE(window->sheetView().simpleWrapping());
+    model.sheet.paperIndex = 12; // as opening a 短冊 document leaves it
+    window->showPaper(12);
+    EXPECT_FALSE(window->sheetView().simpleWrapping());
+    EXPECT_FALSE(window->simpleWrappingBox()->isChecked());
+}
+
 TEST_F(EditorWindowTest, ChoosingAPaperResetsSizesAndPositions)
 {
     frame(FrameSlot::Name).sizePt = 80;
