@@ -396,7 +396,9 @@ void MainWindow::wireCommands()
             return;
         }
         variantsFound_ = false;
+        variantTableMissing_ = false;
         work();
+        if (variantTableMissing_) return; // its own message said it all
         prompts().message(windowTitle(),
                           variantsFound_ ? QStringLiteral("異字体変換 - 完了")
                                          : QStringLiteral("異字体に変換できる文字が見つかりません"),
