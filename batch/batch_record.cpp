@@ -135,16 +135,21 @@ RecordFileRead readRecordFile(const QString &path, bool firstOnly)
     return f;
 }
 
-QString undecodableLinesMessage(const QList<std::pair<int, QString>> &lines, const QString &ending)
+QString shortenedList(const QStringList &items, const QString &unit)
 {
     constexpr int kShown = 20;
+    QStringList listed = items.mid(0, kShown);
+    if (items.size() > kShown) listed << QStringLiteral("ほか %1 %2").arg(items.size() - kShown).arg(unit);
+    return listed.join(QStringLiteral("\r\n"));
+}
+
+QString undecodableLinesMessage(const QList<std::pair<int, QString>> &lines, const QString &ending)
+{
     QStringList listed;
-    for (int i = 0; i < lines.size() && i < kShown; ++i)
-        listed << QStringLiteral("%1行目: %2").arg(lines[i].first).arg(lines[i].second);
-    if (lines.size() > kShown) listed << QStringLiteral("ほか %1 行").arg(lines.size() - kShown);
+    for (const auto &[number, text] : lines) listed << QStringLiteral("%1行目: %2").arg(number).arg(text);
     return QStringLiteral("読み取れない文字（%1）を含む行があります（文字コードの誤りか、壊れたファイルです）\r\n\r\n")
                .arg(QChar(QChar::ReplacementCharacter)) +
-           listed.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n") + ending;
+           shortenedList(listed, QStringLiteral("行")) + QStringLiteral("\r\n\r\n") + ending;
 }
 
 namespace {

@@ -379,6 +379,11 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
     // anything prints, and left out unless the user stops the whole batch.
     QList<int> garbled;
     for (const auto &bad : file.undecodableLines) garbled << bad.first;
+    // Why a record is left out; empty when it prints. The paper is the command line's, so
+    // the record's own paper number does not count.
+    const auto leftOutBecause = [&garbled](const RecordLine &l) {
+        return garbled.contains(l.lineNumber) ? QStringLiteral("読み取れない文字があります") : unusableBecause(l.read, false);
+    };
     if (!garbled.isEmpty()) {
         const QString text = undecodableLinesMessage(
             file.undecodableLines, QStringLiteral("これらの行を飛ばして、残りを印刷しますか？\r\n"
@@ -396,17 +401,14 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
     // any sheet prints; the user may print them anyway.
     QStringList tooSmall;
     for (const RecordLine &l : file.records) {
-        if (garbled.contains(l.lineNumber) || !unusableBecause(l.read, false).isEmpty()) continue;
+        if (!leftOutBecause(l).isEmpty()) continue;
         applyRecord(w, l.read.record, before);
         const QString frames = framesPrintedSmall(m, w.sheetView().preview());
         if (!frames.isEmpty()) tooSmall << QStringLiteral("%1行目 %2: %3").arg(l.lineNumber).arg(oneLineName(m), frames);
     }
     if (!tooSmall.isEmpty()) {
-        constexpr int kShown = 20;
-        QStringList shownLines = tooSmall.mid(0, kShown);
-        if (tooSmall.size() > kShown) shownLines << QStringLiteral("ほか %1 件").arg(tooSmall.size() - kShown);
         const QString text = QStringLiteral("次のデータは文字が 3mm より小さく印刷されます（読みにくくなります）\r\n\r\n") +
-                             shownLines.join(QStringLiteral("\r\n")) +
+                             shortenedList(tooSmall, QStringLiteral("件")) +
                              QStringLiteral("\r\n\r\nこのまま印刷しますか？\r\n（「いいえ」で一括印刷を中止します）");
         logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
         if (options.tellUser && !prompts().ask(caption, text, PromptIcon::Warning)) {
@@ -433,9 +435,7 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
             progress->showRecord(i, rec.name);
             QApplication::processEvents();
         }
-        // The paper is the command line's; field 0 is not used here.
-        QString why = unusableBecause(line.read, false);
-        if (garbled.contains(line.lineNumber)) why = QStringLiteral("読み取れない文字があります");
+        const QString why = leftOutBecause(line);
         if (!why.isEmpty()) {
             rec.outcome = RecordOutcome::Skipped;
             rec.reason = why;
@@ -455,7 +455,7 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
                     if (setUp.sharesJobWith(setUp)) {
                         for (int j = i + 1; j < total; ++j) {
                             const RecordLine &next = file.records[j];
-                            if (garbled.contains(next.lineNumber) || !unusableBecause(next.read, false).isEmpty()) continue;
+                            if (!leftOutBecause(next).isEmpty()) continue;
                             PrintOptions o = m.print;
                             o.copies = QString::number(recordCopies(next.read.record));
                             if (!setUp.sharesJobWith(jobSetUpOf(o, w.sheetView().preview()))) break;

@@ -443,6 +443,8 @@ void MeiboWindow::importList(const QString &path)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ListFileImport r = importListFile(path, registries_.papers);
     QApplication::restoreOverrideCursor();
+    // A file that cannot be read leaves the half-typed entry as it was.
+    if (!r.opened) return fail(QStringLiteral("ファイル読み込みエラー"));
     // Garbled lines are named before anything enters the list; they go to the failure box.
     if (!r.undecodableLines.isEmpty() &&
         !prompts().ask(kMeiboCaption,
@@ -450,15 +452,9 @@ void MeiboWindow::importList(const QString &path)
                                                QStringLiteral("これらの行を除いてインポートしますか？")),
                        PromptIcon::Warning))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (r.opened) {
-        list_->setUpdatesEnabled(false);
-        list_->addItems(r.outcome.registered);
-        list_->setUpdatesEnabled(true);
-    }
-    QApplication::restoreOverrideCursor();
-    // A file that cannot be read leaves the half-typed entry as it was.
-    if (!r.opened) return fail(QStringLiteral("ファイル読み込みエラー"));
+    list_->setUpdatesEnabled(false);
+    list_->addItems(r.outcome.registered);
+    list_->setUpdatesEnabled(true);
     setPanel(clearedPanel());
     if (r.outcome.failed.isEmpty()) return;
     warn(QStringLiteral("インポートに失敗したデータがあります"));
