@@ -129,9 +129,27 @@ RecordFileRead readRecordFile(const QString &path, bool firstOnly)
     for (int i = 0; i < text.lines.size(); ++i) {
         if (text.lines[i].trimmed().isEmpty()) continue;
         f.records.append({i + 1, readRecord(text.lines[i])});
+        if (text.undecodableLines.contains(i)) f.undecodableLines.append({i + 1, text.lines[i]});
         if (firstOnly) break;
     }
     return f;
+}
+
+QString shortenedList(const QStringList &items, const QString &unit)
+{
+    constexpr int kShown = 20;
+    QStringList listed = items.mid(0, kShown);
+    if (items.size() > kShown) listed << QStringLiteral("ほか %1 %2").arg(items.size() - kShown).arg(unit);
+    return listed.join(QStringLiteral("\r\n"));
+}
+
+QString undecodableLinesMessage(const QList<std::pair<int, QString>> &lines, const QString &ending)
+{
+    QStringList listed;
+    for (const auto &[number, text] : lines) listed << QStringLiteral("%1行目: %2").arg(number).arg(text);
+    return QStringLiteral("読み取れない文字（%1）を含む行があります（文字コードの誤りか、壊れたファイルです）\r\n\r\n")
+               .arg(QChar(QChar::ReplacementCharacter)) +
+           shortenedList(listed, QStringLiteral("行")) + QStringLiteral("\r\n\r\n") + ending;
 }
 
 namespace {

@@ -127,7 +127,15 @@ struct RecordFileRead {
     TextEncoding encoding = TextEncoding::Cp932;
     int undecodable = 0;
     QList<RecordLine> records; // blank lines are no records and are left out
+    // Lines holding a character that could not be decoded (U+FFFD), 1-based, with their text.
+    QList<std::pair<int, QString>> undecodableLines;
 };
+
+// Items one to a line, at most 20, then how many more ("ほか 5 件" for the unit "件").
+QString shortenedList(const QStringList &items, const QString &unit);
+// The warning that names the lines holding a character that could not be decoded, each as
+// "N行目: text", shortened as above. ending follows the list.
+QString undecodableLinesMessage(const QList<std::pair<int, QString>> &lines, const QString &ending);
 
 // Reads a record file: code page 932, or UTF-8 when the whole file is (a spreadsheet's
 // export); never a mix of both. firstOnly stops after the first record.

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "editor/inscription_rules.h"
 #include "editor/main_window.h"
+#include "engine/frame_layout.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "platform/printers.h"
@@ -233,6 +234,12 @@ ImportResult importRecordFile(MainWindow &w, const QString &path)
         prompts().message(caption, result.problem, PromptIcon::Warning);
         return result;
     }
+    if (!file.undecodableLines.isEmpty()) {
+        logLine(QStringLiteral("読み取れない文字を含む行: %1").arg(file.undecodableLines.first().first));
+        const QString ask = undecodableLinesMessage(
+            file.undecodableLines, QStringLiteral("%1\r\n\r\nこのまま取り込みますか？").arg(shown));
+        if (!prompts().ask(caption, ask, PromptIcon::Warning)) return result;
+    }
 
     const BatchRecord &r = file.records.first().read.record;
     Model &m = w.model();
@@ -368,6 +375,50 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         tell(report.problem, PromptIcon::Warning);
         return report;
     }
+    // Lines with characters that could not be decoded would print garbled: named before
+    // anything prints, and left out unless the user stops the whole batch.
+    QList<int> garbled;
+    for (const auto &bad : file.undecodableLines) garbled << bad.first;
+    // Why a record is left out; empty when it prints. The paper is the command line's, so
+    // the record's own paper number does not count.
+    const auto leftOutBecause = [&garbled](const RecordLine &l) {
+        return garbled.contains(l.lineNumber) ? QStringLiteral("読み取れない文字があります") : unusableBecause(l.read, false);
+    };
+    if (!garbled.isEmpty()) {
+        const QString text = undecodableLinesMessage(
+            file.undecodableLines, QStringLiteral("これらの行を飛ばして、残りを印刷しますか？\r\n"
+                                                  "（「いいえ」で一括印刷を中止します）\r\n\r\n一括印刷のファイル: %1")
+                                       .arg(QDir::toNativeSeparators(report.batchFile)));
+        logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
+        if (options.tellUser && !prompts().ask(caption, text, PromptIcon::Warning)) {
+            report.problem = QStringLiteral("読み取れない文字を含む行があるため、一括印刷を中止しました");
+            for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
+            logLine(report.problem);
+            return report;
+        }
+    }
+    // Records whose characters would print too small to read are named by line once, before
+    // any sheet prints; the user may print them anyway.
+    QStringList tooSmall;
+    for (const RecordLine &l : file.records) {
+        if (!leftOutBecause(l).isEmpty()) continue;
+        applyRecord(w, l.read.record, before);
+        const QString frames = framesPrintedSmall(m, w.sheetView().preview());
+        if (!frames.isEmpty()) tooSmall << QStringLiteral("%1行目 %2: %3").arg(l.lineNumber).arg(oneLineName(m), frames);
+    }
+    if (!tooSmall.isEmpty()) {
+        const QString text = QStringLiteral("次のデータは文字が 3mm より小さく印刷されます（読みにくくなります）\r\n\r\n") +
+                             shortenedList(tooSmall, QStringLiteral("件")) +
+                             QStringLiteral("\r\n\r\nこのまま印刷しますか？\r\n（「いいえ」で一括印刷を中止します）");
+        logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
+        if (options.tellUser && !prompts().ask(caption, text, PromptIcon::Warning)) {
+            report.problem = QStringLiteral("文字が小さく印刷されるデータがあるため、一括印刷を中止しました");
+            for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
+            restoreEndTexts(m, before);
+            logLine(report.problem);
+            return report;
+        }
+    }
     std::unique_ptr<BatchJob> job;
     int jobsOpened = 0;
     for (int i = 0; i < total; ++i) {
@@ -384,7 +435,7 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
             progress->showRecord(i, rec.name);
             QApplication::processEvents();
         }
-        const QString why = unusableBecause(line.read, true);
+        const QString why = leftOutBecause(line);
         if (!why.isEmpty()) {
             rec.outcome = RecordOutcome::Skipped;
             rec.reason = why;
@@ -398,8 +449,21 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
                 if (job && !job->job.setUp.sharesJobWith(setUp)) closeJob(job, report);
                 QString problem;
                 if (!job) {
-                    const QString doc =
-                        QStringLiteral("%1 %2-%3 %4").arg(mainWindowTitle()).arg(i + 1).arg(total).arg(rec.name);
+                    // Titled after every record the job will carry, so the queue does not
+                    // show one name for several sheets.
+                    int joining = 0;
+                    if (setUp.sharesJobWith(setUp)) {
+                        for (int j = i + 1; j < total; ++j) {
+                            const RecordLine &next = file.records[j];
+                            if (!leftOutBecause(next).isEmpty()) continue;
+                            PrintOptions o = m.print;
+                            o.copies = QString::number(recordCopies(next.read.record));
+                            if (!setUp.sharesJobWith(jobSetUpOf(o, w.sheetView().preview()))) break;
+                            ++joining;
+                        }
+                    }
+                    QString doc = QStringLiteral("%1 %2-%3 %4").arg(mainWindowTitle()).arg(i + 1).arg(total).arg(rec.name);
+                    if (joining > 0) doc += QStringLiteral(" ほか%1件").arg(joining);
                     job = openJob(w, doc, i, options, &problem);
                     if (job) job->number = jobsOpened++;
                 }

@@ -126,17 +126,22 @@ bool parseShortLine(const QString &line, const QStringList &paperEntries, EntryP
     return parseShortLineByKeys(line, paperKeys(paperEntries), panel);
 }
 
-ImportOutcome importLines(const QStringList &lines, const QStringList &paperEntries)
+ImportOutcome importLines(const QStringList &lines, const QStringList &paperEntries, const QList<int> &undecodable)
 {
     ImportOutcome out;
     const QStringList keys = paperKeys(paperEntries);
     bool decided = false;
     ImportFormat format = ImportFormat::Full;
-    for (const QString &line : lines) {
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
         if (line.isEmpty()) continue;
         if (!decided) {
             format = importFormatOf(line);
             decided = true;
+        }
+        if (undecodable.contains(i)) {
+            out.failed << line;
+            continue;
         }
         EntryPanel panel = clearedPanel();
         const bool ok = format == ImportFormat::Full
@@ -155,7 +160,8 @@ ListFileImport importListFile(const QString &path, const QStringList &paperEntri
     const TextReadResult file = readTextLines(path, TextDecoding::Utf8OrCp932);
     if (!file.opened) return r;
     r.opened = true;
-    r.outcome = importLines(file.lines, paperEntries);
+    for (int i : file.undecodableLines) r.undecodableLines.append({i + 1, file.lines[i]});
+    r.outcome = importLines(file.lines, paperEntries, file.undecodableLines);
     return r;
 }
 

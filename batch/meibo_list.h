@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <utility>
 
 namespace ozn {
 
@@ -16,7 +17,7 @@ struct EntryPanel {
     static constexpr int kName = 8;
     static constexpr int kInk = 12;
 
-    int paperPosition = 3;      // in the paper list; -1 none
+    int paperPosition = 2;      // in the paper list (03:A4, as at start); -1 none
     QString reserved;           // "予約", never edited
     QString copies = QStringLiteral("1");
     std::array<QString, kTextCount> texts; // fields 3 .. 12; field 4 is the inscription list's text
@@ -26,7 +27,8 @@ struct EntryPanel {
     bool operator==(const EntryPanel &) const = default;
 };
 
-// The panel after clearing: paper position 3, copies "1", every text empty.
+// The panel after clearing: paper position 2 (03:A4, where the window starts), copies "1",
+// every text empty.
 inline EntryPanel clearedPanel() { return {}; }
 
 // A number written as a plain number: "3", "2.5", "-1".
@@ -52,15 +54,18 @@ struct ImportOutcome {
     QStringList registered; // record lines, in file order
     QStringList failed;     // the lines as read
 };
-// The lines of a file (empty ones skipped) in the format its first line decides.
-ImportOutcome importLines(const QStringList &lines, const QStringList &paperEntries);
+// The lines of a file (empty ones skipped) in the format its first line decides. Lines
+// whose indexes are in undecodable hold characters that could not be read: they fail.
+ImportOutcome importLines(const QStringList &lines, const QStringList &paperEntries,
+                          const QList<int> &undecodable = {});
 
 struct ListFileImport {
     bool opened = false;
     ImportOutcome outcome;
+    QList<std::pair<int, QString>> undecodableLines; // 1-based, with their text; failed
 };
-// Reads a file of records: UTF-8 (with or without its byte-order mark) when the whole file
-// is UTF-8, else code page 932.
+// Reads a file of records: UTF-8 (with or without its byte-order mark) when the evidence
+// says so (a stray byte does not turn it), else code page 932.
 ListFileImport importListFile(const QString &path, const QStringList &paperEntries);
 
 // The text appended to the failure box: a rule, the stamp and "インポート失敗", the lines.

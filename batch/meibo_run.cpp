@@ -35,6 +35,7 @@ void runByPaper(QStringList &list, const QStringList &paperEntries, HandOffPort 
         }
         port.appendLog(removed);
         s.handedOver << removed;
+        port.listChanged(list);
     }
 }
 
@@ -52,6 +53,7 @@ void runInOrder(QStringList &list, const QStringList &paperEntries, HandOffPort 
         list.removeFirst();
         port.appendLog({entry});
         s.handedOver << entry;
+        port.listChanged(list);
     }
 }
 

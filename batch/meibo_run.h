@@ -24,6 +24,8 @@ public:
     virtual bool startBatch(int paperRow, int records) = 0;
     // Appends lines to the run log.
     virtual void appendLog(const QStringList &lines) = 0;
+    // The list right after a hand-off took its records out, before the next prompt.
+    virtual void listChanged(const QStringList &list) { (void)list; }
 };
 
 // The prompt: the paper entry, " 紙を", the sheets to load, and how to go on.

@@ -15,7 +15,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -30,7 +29,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -83,6 +81,9 @@ public:
         return true;
     }
     void appendLog(const QStringList &lines) override { appendRunLog(w_.paths_.workFolder, lines); }
+    // What was handed over leaves the window at once, so no printed row stays on screen
+    // behind the next paper's prompt.
+    void listChanged(const QStringList &list) override { w_.setEntries(list); }
 
 private:
     MeiboWindow &w_;
@@ -195,7 +196,7 @@ void MeiboWindow::buildWindow()
     QLineEdit *ink = makeField(this, QStringLiteral("TextInk"));
     ink->setMaxLength(1);
     ink->setMaximumWidth(32);
-    ink->setToolTip(QStringLiteral("インクの色（1・2・3、空欄で表書きのまま）"));
+    ink->setToolTip(QStringLiteral("墨色: 1 慶事 2 仏事 3 自由"));
     texts_[static_cast<size_t>(EntryPanel::kInk - EntryPanel::kFirstText)] = ink;
     panel->addWidget(ink, row++, 1, Qt::AlignLeft);
     auto *reg = button(QStringLiteral("登録"), QStringLiteral("ButtonRegister"));
@@ -441,14 +442,20 @@ void MeiboWindow::importList(const QString &path)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ListFileImport r = importListFile(path, registries_.papers);
-    if (r.opened) {
-        list_->setUpdatesEnabled(false);
-        list_->addItems(r.outcome.registered);
-        list_->setUpdatesEnabled(true);
-    }
-    setPanel(clearedPanel());
     QApplication::restoreOverrideCursor();
+    // A file that cannot be read leaves the half-typed entry as it was.
     if (!r.opened) return fail(QStringLiteral("ファイル読み込みエラー"));
+    // Garbled lines are named before anything enters the list; they go to the failure box.
+    if (!r.undecodableLines.isEmpty() &&
+        !prompts().ask(kMeiboCaption,
+                       undecodableLinesMessage(r.undecodableLines,
+                                               QStringLiteral("これらの行を除いてインポートしますか？")),
+                       PromptIcon::Warning))
+        return;
+    list_->setUpdatesEnabled(false);
+    list_->addItems(r.outcome.registered);
+    list_->setUpdatesEnabled(true);
+    setPanel(clearedPanel());
     if (r.outcome.failed.isEmpty()) return;
     warn(QStringLiteral("インポートに失敗したデータがあります"));
     failures_->moveCursor(QTextCursor::End);
@@ -525,9 +532,11 @@ void MeiboWindow::runBatch()
     QStringList list = entries();
     MeiboHandOff port(*this);
     const PrintOrder order = order_->currentIndex() == 1 ? PrintOrder::Registration : PrintOrder::ByPaper;
-    runBatchList(list, registries_.papers, order, port, QDateTime::currentDateTime());
+    const RunSummary run = runBatchList(list, registries_.papers, order, port, QDateTime::currentDateTime());
     setEntries(list);
-    prompts().message(windowTitle(), QStringLiteral("印刷完了"), PromptIcon::Information);
+    // "印刷完了" only when something went to ozn.
+    prompts().message(windowTitle(), run.handOffs > 0 ? QStringLiteral("印刷完了") : QStringLiteral("印刷を中止しました"),
+                      PromptIcon::Information);
 }
 
 // The hand-off file is ozn's to remove once read; one left behind by an ozn that has
@@ -545,14 +554,11 @@ void MeiboWindow::sendOne()
     const int row = selectedRow();
     if (row < 0) return warn(QStringLiteral("Orizen へ送るデータをリストから選択してやり直して下さい"));
     const QString path = joinPath(paths_.settingsFolder, kHandOffFileName);
-    // An earlier ozn that has not read its record yet gets a moment to do so, so that it
-    // does not open this one instead.
-    if (sendOzn_ > 0 && QFileInfo::exists(path)) {
-        QDeadlineTimer deadline(10000);
-        while (QFileInfo::exists(path) && !deadline.hasExpired() &&
-               launcher().poll(sendOzn_).state == ProcessState::Running)
-            QThread::msleep(50);
-    }
+    // The record an earlier ozn has not read yet is never replaced under it; the user sends
+    // again once it has (ozn removes the file as it reads it).
+    if (sendOzn_ > 0 && QFileInfo::exists(path) && launcher().poll(sendOzn_).state == ProcessState::Running)
+        return warn(QStringLiteral("前に送ったデータを Orizen がまだ読み込んでいません。") + kCrLf +
+                    QStringLiteral("Orizen の画面が開いてから、もう一度送って下さい"));
     sendOzn_ = -1;
     if (!writeTextLines(path, {list_->item(row)->text()}, TextWriting::Cp932OrUtf8).written)
         return fail(QStringLiteral("ファイル書き込みエラー") + kCrLf + kCrLf + path);

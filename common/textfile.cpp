@@ -60,10 +60,13 @@ QString decodeCp932(const QByteArray &bytes, int *undecodable)
     while (!conv.convert(bytes.constData(), len, &pos, out)) {
         out += "\xEF\xBF\xBD"; // U+FFFD
         ++bad;
-        // Skip a lead byte with its trail byte when there is one, else the single byte.
-        unsigned char c = static_cast<unsigned char>(bytes[static_cast<int>(pos)]);
-        bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-        pos += (lead && pos + 1 < len) ? 2 : 1;
+        // Skip a lead byte with its trail byte when the next byte can be a trail byte, else the
+        // single byte: a line end or a comma after a bad lead byte is never swallowed.
+        const unsigned char c = static_cast<unsigned char>(bytes[static_cast<qsizetype>(pos)]);
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        const unsigned char t = pos + 1 < len ? static_cast<unsigned char>(bytes[static_cast<qsizetype>(pos + 1)]) : 0;
+        const bool trail = (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+        pos += lead && trail ? 2 : 1;
     }
     if (undecodable) *undecodable = bad;
     return QString::fromStdString(out);
@@ -71,17 +74,26 @@ QString decodeCp932(const QByteArray &bytes, int *undecodable)
 
 namespace {
 
-// Malformed UTF-8 sequences in the bytes (overlong forms and surrogates included); after a
-// fault the count goes on at the next byte.
-int malformedUtf8(const QByteArray &bytes)
+// Walks UTF-8 bytes: well-formed multi-byte sequences and malformed bytes (overlong forms
+// and surrogates included) are counted, and a clean copy with every malformed byte made
+// U+FFFD is kept when asked. A fault costs one byte, so ASCII after it is always read.
+struct Utf8Walk {
+    int wellFormed = 0; // multi-byte sequences
+    int malformed = 0;  // bytes
+    QByteArray clean;
+};
+
+Utf8Walk walkUtf8(const QByteArray &bytes, bool keep)
 {
+    Utf8Walk w;
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
     const qsizetype n = bytes.size();
-    int bad = 0;
+    if (keep) w.clean.reserve(n);
     qsizetype i = 0;
     while (i < n) {
         const unsigned char c = p[i];
         if (c < 0x80) {
+            if (keep) w.clean += static_cast<char>(c);
             ++i;
             continue;
         }
@@ -99,30 +111,34 @@ int malformedUtf8(const QByteArray &bytes)
         for (int k = 2; ok && k <= more; ++k)
             if (p[i + k] < 0x80 || p[i + k] > 0xBF) ok = false;
         if (!ok) {
-            ++bad;
+            ++w.malformed;
+            if (keep) w.clean += "\xEF\xBF\xBD";
             ++i;
             continue;
         }
+        ++w.wellFormed;
+        if (keep) w.clean.append(bytes.constData() + i, more + 1);
         i += more + 1;
     }
-    return bad;
+    return w;
 }
 
 } // namespace
 
-bool isStrictUtf8(const QByteArray &bytes) { return malformedUtf8(bytes) == 0; }
+bool isStrictUtf8(const QByteArray &bytes) { return walkUtf8(bytes, false).malformed == 0; }
 
 QString decodeUtf8OrCp932(const QByteArray &bytes, TextEncoding *encoding, int *undecodable)
 {
     static const QByteArray bom("\xEF\xBB\xBF");
     const bool marked = bytes.startsWith(bom);
     const QByteArray body = marked ? bytes.mid(bom.size()) : bytes;
-    const int bad = malformedUtf8(body);
-    if (marked || bad == 0) {
-        // A marked file with a broken sequence is still UTF-8; the break reads as U+FFFD.
+    const Utf8Walk w = walkUtf8(body, true);
+    // Code page 932 text almost never forms a well-formed UTF-8 sequence, while UTF-8 text
+    // with a stray byte or two is still mostly well-formed: the side with more evidence wins.
+    if (marked || w.malformed == 0 || w.wellFormed > w.malformed) {
         if (encoding) *encoding = TextEncoding::Utf8;
-        if (undecodable) *undecodable = bad;
-        return QString::fromUtf8(body);
+        if (undecodable) *undecodable = w.malformed;
+        return QString::fromUtf8(w.clean);
     }
     if (encoding) *encoding = TextEncoding::Cp932;
     return decodeCp932(bytes, undecodable);
@@ -186,6 +202,14 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
+QList<int> linesWithUndecodable(const QStringList &lines)
+{
+    QList<int> found;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].contains(QChar::ReplacementCharacter)) found << i;
+    return found;
+}
+
 TextReadResult readTextLines(const QString &path, TextDecoding decoding)
 {
     TextReadResult r;
@@ -195,6 +219,7 @@ TextReadResult readTextLines(const QString &path, TextDecoding decoding)
     const QByteArray bytes = f.readAll();
     r.lines = splitLines(decoding == TextDecoding::Utf8OrCp932 ? decodeUtf8OrCp932(bytes, &r.encoding, &r.undecodable)
                                                               : decodeCp932(bytes, &r.undecodable));
+    if (r.undecodable > 0) r.undecodableLines = linesWithUndecodable(r.lines);
     return r;
 }
 

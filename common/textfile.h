@@ -11,6 +11,7 @@ struct TextReadResult {
     bool opened = false;       // false: missing or unreadable file
     QStringList lines;         // without line ends; a last line without CR LF is kept
     int undecodable = 0;       // byte sequences that were no text of the encoding (read as U+FFFD)
+    QList<int> undecodableLines; // indexes into lines of those holding such a U+FFFD
     TextEncoding encoding = TextEncoding::Cp932;
 };
 
@@ -18,7 +19,9 @@ struct TextReadResult {
 // files a user brings from a spreadsheet may be UTF-8.
 enum class TextDecoding {
     Cp932,       // code page 932 only
-    Utf8OrCp932, // UTF-8 when the whole file is strict UTF-8 or begins with its byte-order mark
+    Utf8OrCp932, // UTF-8 when the file begins with its byte-order mark, is strict UTF-8, or
+                 // has more well-formed multi-byte sequences than malformed bytes (a UTF-8
+                 // file with a stray byte); else code page 932
 };
 
 // How a writer encodes.
@@ -41,6 +44,7 @@ QString decodeCp932(const QByteArray &bytes, int *undecodable = nullptr);
 bool isStrictUtf8(const QByteArray &bytes);
 // Decides the encoding of a whole text as TextDecoding::Utf8OrCp932 says and decodes it in
 // that one encoding (never a mix). A byte-order mark decides for UTF-8 and is dropped.
+// Either way a byte that is no text becomes U+FFFD on its own: CR, LF and "," after it stay.
 QString decodeUtf8OrCp932(const QByteArray &bytes, TextEncoding *encoding = nullptr, int *undecodable = nullptr);
 // Encodes to code page 932; characters it cannot hold become "?".
 QByteArray encodeCp932(const QString &text, int *replaced = nullptr);
@@ -51,6 +55,9 @@ QStringList cp932Misfits(const QString &text);
 
 // Splits on CR LF; a lone LF or CR also ends a line so that hand-edited files read too.
 QStringList splitLines(const QString &text);
+
+// Indexes of the lines that hold U+FFFD, the mark of a character that could not be decoded.
+QList<int> linesWithUndecodable(const QStringList &lines);
 
 TextReadResult readTextLines(const QString &path, TextDecoding decoding = TextDecoding::Cp932);
 // Writes each line followed by CR LF (the last one too). Written through a temporary file

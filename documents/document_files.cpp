@@ -97,8 +97,9 @@ QString titleCase(const QString &s)
     return out;
 }
 
-// Reads a companion folder into the sheet's picture.
-bool loadCompanion(Sheet &sheet, const QString &folder, QList<int> *clamped)
+// Reads a companion folder into the sheet's picture. *unreadable: the folder names a
+// picture file that cannot be read as a picture.
+bool loadCompanion(Sheet &sheet, const QString &folder, QList<int> *clamped, bool *unreadable)
 {
     const QString ini = joinPath(folder, kPlacementFileName);
     if (!isFile(ini)) return false;
@@ -109,7 +110,10 @@ bool loadCompanion(Sheet &sheet, const QString &folder, QList<int> *clamped)
     const QString bmp = joinPath(folder, kPictureFileName);
     if (!isFile(bmp)) return false;
     const QImage picture = loadPicture(bmp);
-    if (picture.isNull()) return false;
+    if (picture.isNull()) {
+        *unreadable = true;
+        return false;
+    }
     sheet.image.picture = picture;
     sheet.image.scaleTenths = placement.record.scaleTenths;
     sheet.image.imageTop = placement.record.imageTop;
@@ -357,7 +361,11 @@ LoadOutcome FileLoad(Model &m, const QString &name, LoadMode mode, const Documen
                           PromptIcon::None);
     }
 
-    loadCompanion(m.sheet, companionFolder(env.dataFolder, out.name), &out.clampedLines);
+    loadCompanion(m.sheet, companionFolder(env.dataFolder, out.name), &out.clampedLines, &out.pictureUnreadable);
+    // A damaged picture is said as a paste of it would say it; the sheet opens without it.
+    if (out.pictureUnreadable)
+        prompts().message(mainWindowTitle(), mainWindowTitle() + QStringLiteral(" では読み込めないファイルです"),
+                          PromptIcon::Warning);
     out.pictureShown = isPictureShown(m.sheet);
     out.status = LoadStatus::Loaded;
     qCInfo(lcDocuments, "opened %s: paper row %d, picture %s, %d unread lines", qUtf8Printable(out.name),

@@ -78,6 +78,7 @@ struct LoadOutcome {
     bool paperFound = true;      // false: the paper message was shown and the paper kept
     bool fontWarning = false;    // the font message was shown
     bool pictureShown = false;   // a picture is on the sheet now
+    bool pictureUnreadable = false; // "Image0.bmp" is there but no picture (the warning was shown)
     QList<int> unreadLines;      // of the document; the fields kept their values
     QList<int> clampedLines;     // of the document and (as 1000 + line) of "Image0.ini"
 };

@@ -110,6 +110,17 @@ void FileWindow::showEvent(QShowEvent *e)
     name_->setFocus();
 }
 
+// Each time the window comes to the front again (from another window or program), the
+// folder may have changed: the list is read again and the name field takes the keyboard.
+void FileWindow::changeEvent(QEvent *e)
+{
+    QDialog::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isVisible() && isActiveWindow()) {
+        refreshList();
+        name_->setFocus();
+    }
+}
+
 bool FileWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == action_ && event->type() == QEvent::MouseButtonRelease) {

@@ -51,6 +51,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *) override;
+    void changeEvent(QEvent *) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -48,7 +48,7 @@ void provideInputHelpers(MainWindow &window)
             VariantTable table = loadVariantTable(tablePath(kVariantTableFile), &opened);
             if (!opened) {
                 missingTable(window, kVariantTableFile);
-                window.setVariantsFound(false);
+                window.setVariantTableMissing();
                 return;
             }
             converter = new FormIJITAISEARCH(std::move(table), &window);

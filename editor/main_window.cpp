@@ -396,7 +396,9 @@ void MainWindow::wireCommands()
             return;
         }
         variantsFound_ = false;
+        variantTableMissing_ = false;
         work();
+        if (variantTableMissing_) return; // its own message said it all
         prompts().message(windowTitle(),
                           variantsFound_ ? QStringLiteral("異字体変換 - 完了")
                                          : QStringLiteral("異字体に変換できる文字が見つかりません"),
@@ -540,10 +542,7 @@ void MainWindow::choosePaper(int row)
         paperCombo_->setCurrentIndex(row);
     }
     refreshPaperLabel();
-    if (!view_.simpleWrapping() && simpleWrapping_->isChecked()) {
-        const QSignalBlocker block(simpleWrapping_);
-        simpleWrapping_->setChecked(false);
-    }
+    syncSimpleWrappingBox();
     updatePictureItem();
     afterFramesChanged();
 }
@@ -595,6 +594,13 @@ void MainWindow::setMizuhikiKind(MizuhikiKind kind)
     model_.sheet.mizuhikiKind = kind;
     view_.showPictures();
     preview_->update();
+}
+
+void MainWindow::syncSimpleWrappingBox()
+{
+    if (simpleWrapping_->isChecked() == view_.simpleWrapping()) return;
+    const QSignalBlocker block(simpleWrapping_);
+    simpleWrapping_->setChecked(view_.simpleWrapping());
 }
 
 void MainWindow::toggleSimpleWrapping(bool on)
@@ -886,8 +892,11 @@ bool MainWindow::showPaper(int row)
         paperLabel_->clear();
         return true;
     }
-    view_.applyPaper(row, false, keepsPlacement());
+    // A loaded sheet brings its own placement: stored places for moved frames and the
+    // arrangement for the rest, whatever a Ctrl pick kept before.
+    view_.applyPaper(row, false, false);
     refreshPaperLabel();
+    syncSimpleWrappingBox(); // a tall paper ends the simple wrapping mode
     preview_->update();
     return true;
 }

@@ -70,6 +70,8 @@ public:
     // The variant converter's result flag: it reports here whether it found a character with
     // variants; the window chooses its closing message by it.
     void setVariantsFound(bool found) { variantsFound_ = found; }
+    // The variant table could not be read; that message is the only one.
+    void setVariantTableMissing() { variantTableMissing_ = true; }
 
     // ---- actions of the window (also what the tests drive) ----
     // Applies a paper row with frame sizes reset; the frames keep their places while the
@@ -162,6 +164,8 @@ private:
     void afterFramesChanged();
     void setTopmost(bool on);
     bool keepsPlacement() const { return lastPaperFromPicker_ && paperModifiers_ == 2; }
+    // The simple-wrapping check box shows the mode as it now is.
+    void syncSimpleWrappingBox();
     double dpiScale() const;
     void showHighlight(QWidget *item);
     void restoreSettingsMenu();
@@ -183,6 +187,7 @@ private:
     int paperModifiers_ = 0;
     bool lastPaperFromPicker_ = false;
     bool variantsFound_ = false;
+    bool variantTableMissing_ = false;
 
     QWidget *banner_ = nullptr;
     QLabel *version_ = nullptr;

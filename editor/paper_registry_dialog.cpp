@@ -27,14 +27,29 @@ PaperThumbnailStrip::PaperThumbnailStrip(const std::array<PaperSize, kPaperRows>
     setPalette(p);
 }
 
+double PaperThumbnailStrip::rowCentre(int index) const
+{
+    const QLineEdit *name = names_[index];
+    return mapFrom(window(), name->mapTo(window(), QPoint(0, 0))).y() + name->height() / 2.0;
+}
+
 QRectF PaperThumbnailStrip::thumbnailRect(int row) const
 {
     const int i = row - firstRow_;
     if (i < 0 || i >= 12 || !names_[i]) return {};
-    const QLineEdit *name = names_[i];
-    const double cy = mapFrom(window(), name->mapTo(window(), QPoint(0, 0))).y() + name->height() / 2.0;
+    const double cy = rowCentre(i);
     const QSizeF s = PaperPicker::thumbnailSize(rows_[row]);
     return QRectF((width() - s.width()) / 2.0, cy - s.height() / 2.0, s.width(), s.height());
+}
+
+QRectF PaperThumbnailStrip::rowBand(int row) const
+{
+    const int i = row - firstRow_;
+    if (i < 0 || i >= 12 || !names_[i]) return {};
+    const double cy = rowCentre(i);
+    const double top = i > 0 && names_[i - 1] ? (rowCentre(i - 1) + cy) / 2 : 0;
+    const double bottom = i < 11 && names_[i + 1] ? (cy + rowCentre(i + 1)) / 2 : height();
+    return QRectF(0, top, width(), bottom - top);
 }
 
 bool PaperThumbnailStrip::isGrey(int row) const { return PaperPicker::thumbnailGrey(rows_[row]); }
@@ -45,10 +60,13 @@ void PaperThumbnailStrip::paintEvent(QPaintEvent *)
     for (int row = firstRow_; row < firstRow_ + 12; ++row) {
         const QRectF r = thumbnailRect(row);
         if (r.isEmpty()) continue;
+        p.save();
+        p.setClipRect(rowBand(row));
         p.fillRect(r, isGrey(row) ? QColor(0xE0, 0xE0, 0xE0) : QColor(Qt::white));
         p.setPen(QPen(Qt::black, 0));
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
+        p.restore();
     }
 }
 
@@ -57,7 +75,7 @@ bool PaperThumbnailStrip::event(QEvent *e)
     if (e->type() == QEvent::ToolTip) {
         auto *h = static_cast<QHelpEvent *>(e);
         for (int row = firstRow_; row < firstRow_ + 12; ++row) {
-            if (isGrey(row) && thumbnailRect(row).contains(h->pos())) {
+            if (isGrey(row) && thumbnailRect(row).intersected(rowBand(row)).contains(h->pos())) {
                 QToolTip::showText(h->globalPos(), kTanzakuThumbnailTip, this);
                 return true;
             }

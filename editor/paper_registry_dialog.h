@@ -24,8 +24,12 @@ public:
     PaperThumbnailStrip(const std::array<PaperSize, kPaperRows> &rows, int firstRow, QWidget *parent = nullptr);
     // The name fields the thumbnails are centred on, top to bottom.
     void setNameFields(const std::array<QLineEdit *, 12> &fields) { names_ = fields; }
-    // Where a row's thumbnail is drawn in the strip, and whether it is grey.
+    // Where a row's thumbnail lies in the strip (a very large paper reaches beyond its row),
+    // and whether it is grey.
     QRectF thumbnailRect(int row) const;
+    // The row's own band of the strip, half way to the rows above and below: its thumbnail
+    // is drawn clipped to it, so a large one never covers another row.
+    QRectF rowBand(int row) const;
     bool isGrey(int row) const;
     QSize sizeHint() const override { return {kWidth, 100}; }
 
@@ -36,6 +40,7 @@ protected:
     bool event(QEvent *) override;
 
 private:
+    double rowCentre(int index) const; // index 0..11 within the strip
     const std::array<PaperSize, kPaperRows> &rows_;
     int firstRow_;
     std::array<QLineEdit *, 12> names_{};

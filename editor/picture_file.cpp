@@ -1,6 +1,7 @@
 #include "editor/picture_file.h"
 
 #include "engine/pictures.h"
+#include "printing/png_library.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -213,7 +214,22 @@ PictureRead readPictureFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly)) return problem(PictureProblem::Unreadable);
     const QByteArray bytes = file.readAll();
     if (bytes.size() != info.size()) return problem(PictureProblem::Unreadable);
-    return readPictureBytes(bytes, pngOnly);
+    if (!pngOnly) return readPictureBytes(bytes, false);
+
+    // A PNG is drawn by the PNG library into a blank picture of its header's size, as the
+    // print log and the image export use that library too.
+    const QSize announced = pngHeaderSize(bytes);
+    if (announced.isEmpty()) return problem(PictureProblem::Unreadable);
+    if (tooLarge(announced)) return problem(PictureProblem::TooLarge, announced);
+    QImage target(announced, QImage::Format_ARGB32);
+    if (target.isNull()) return problem(PictureProblem::TooLarge, announced);
+    target.fill(Qt::transparent);
+    if (pngLibrary().DCReadPNG(path, target) != 0) return problem(PictureProblem::Unreadable, announced);
+    PictureRead r;
+    r.picture = opaque(target);
+    r.announced = announced;
+    if (r.picture.isNull()) return problem(PictureProblem::TooLarge, announced);
+    return r;
 }
 
 } // namespace ozn

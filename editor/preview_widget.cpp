@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 
@@ -197,7 +198,9 @@ void PreviewWidget::dropEvent(QDropEvent *e)
     QStringList files;
     for (const QUrl &u : e->mimeData()->urls()) files.append(u.isLocalFile() ? u.toLocalFile() : u.toString());
     e->acceptProposedAction();
-    emit filesDropped(files, toPaper(e->position()));
+    // The drop is finished first: the program the file came from waits for it, and the
+    // paste or import may show messages or wait for the rotation tool.
+    QTimer::singleShot(0, this, [this, files, at = toPaper(e->position())] { emit filesDropped(files, at); });
 }
 
 void PreviewWidget::nudge(FrameSlot slot, double dx, double dy)

@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -73,7 +74,10 @@ void PictureDropArea::dropEvent(QDropEvent *e)
     const QStringList files = localFiles(e->mimeData());
     if (files.isEmpty()) return;
     e->acceptProposedAction();
-    if (dropped) dropped(files);
+    // Handled once the drop is over, so the program the file came from is not kept waiting.
+    QTimer::singleShot(0, this, [this, files] {
+        if (dropped) dropped(files);
+    });
 }
 
 // ---- dialog ----

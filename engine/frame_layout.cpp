@@ -214,6 +214,49 @@ void layoutFrame(Surface &target, Model &model, Preview &pv, FrameSlot slot, dou
     }
 }
 
+double smallestCharacterMm(const Model &model, const Preview &pv, FrameSlot slot)
+{
+    const TextFrame &frame = model.sheet.frame(slot);
+    if (frame.text.isEmpty()) return 0;
+    const LayoutKind kind = static_cast<LayoutKind>(frame.layoutKind);
+    const QString face = QStringLiteral("@") + frame.faceName;
+    QString stored = frame.text;
+    abbreviateCompanies(stored);
+    const QString s = preparedText(stored, slot, model.basic.autoFullWidthOff);
+    const TextSize block = TextExtent(face, frame.sizePt, frame.bold, false, s);
+    Preview scratch = pv; // frameLength marks overlong frames; the caller's preview stays as it is
+    double L = frameLength(scratch, model.sheet, slot, block.width);
+    const int S = pv.simpleWrapping ? 2 : 1;
+    if (pv.simpleWrapping) L /= 2;
+    double smallest = 0;
+    // The font size each line is drawn at, as the line loop of layoutFrame decides it.
+    for (QString t : s.split(kCrLf)) {
+        if (t.trimmed().isEmpty()) continue;
+        double z = static_cast<double>(frame.sizePt) / S;
+        const TextSize m = TextExtent(face, z, frame.bold, false, t);
+        if (m.width > L && (kind != LayoutKind::Justified || !model.basic.autoSizeOff)) z = L / m.width * frame.sizePt / S;
+        if (startsWithHalfSizeMarker(t)) {
+            if (t.mid(1).trimmed().isEmpty()) continue;
+            z *= 0.5;
+        }
+        const double mm = pointsToMm(z);
+        if (smallest == 0 || mm < smallest) smallest = mm;
+    }
+    return smallest;
+}
+
+QString framesPrintedSmall(const Model &model, const Preview &pv)
+{
+    QStringList small;
+    for (int i = 0; i < kFrameCount; ++i) {
+        const auto slot = static_cast<FrameSlot>(i);
+        const double mm = smallestCharacterMm(model, pv, slot);
+        if (mm > 0 && mm < kSmallestLegibleMm)
+            small << QStringLiteral("%1 約%2mm").arg(frameSlotLabel(slot)).arg(mm, 0, 'f', 1);
+    }
+    return small.join(QStringLiteral("、"));
+}
+
 void layoutFramePreview(Model &model, Preview &pv, FrameSlot slot, const LayoutEnv &env)
 {
     FrameRaster raster;

@@ -48,6 +48,14 @@ double lineGap(double blockHeight, int lineCount, int intervalIndex);
 // raster the origin is moved to the frame's place on the turned page first.
 void layoutFrame(Surface &target, Model &model, Preview &pv, FrameSlot slot, double x0, double y0,
                  const LayoutEnv &env);
+// The height of the smallest character a frame prints, in millimetres: the font size of its
+// smallest line once shrunk to fit (half-size lines included); 0 for an empty frame.
+double smallestCharacterMm(const Model &model, const Preview &pv, FrameSlot slot);
+// Characters smaller than this print illegibly; the print dialog and the batch warn.
+inline constexpr double kSmallestLegibleMm = 3.0;
+// The frames whose smallest characters print below kSmallestLegibleMm, as the user reads
+// them ("お名前 約1.7mm", joined by "、"); empty when there is none.
+QString framesPrintedSmall(const Model &model, const Preview &pv);
 // The preview's layout of one frame on a scratch FrameRaster.
 void layoutFramePreview(Model &model, Preview &pv, FrameSlot slot, const LayoutEnv &env);
 // All seven frames for the preview, in slot order.

@@ -137,6 +137,8 @@ void setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const Stri
                 page.setUserPaperTwips(static_cast<int>(roundHalfEven(mm.width() * kTwipsPerMm)),
                                        static_cast<int>(roundHalfEven(mm.height() * kTwipsPerMm)));
         }
+        // A standard paper in landscape holds the drawing only turned a quarter round.
+        if (rep.orientation == 2) page.fitDrawing(QSizeF(H, P));
         if (rep.orientation == 2) {
             const double printable = page.ScaleHeight();
             if (strip.margin == 0) {
@@ -152,7 +154,8 @@ void setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const Stri
             page.setPaperCode(a3 ? 8 : 9);
             rep.paperFellBack = true;
             rep.takenPaperCode = page.paperCode();
-            if (o.centreFeed) {
+            if (rep.orientation == 2) page.fitDrawing(QSizeF(H, P));
+            if (o.centreFeed && !page.turned()) {
                 const double paperWidth = a3 ? 297 : 210, paperLength = a3 ? 420 : 297;
                 if (rep.orientation == 1) {
                     rep.ax = (paperWidth - H) / 2;

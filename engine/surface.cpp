@@ -151,7 +151,7 @@ bool Surface::paintShrunkByAnd(const QImage &picture, const QRectF &source, cons
     QPainter *p = beginPaint();
     if (!p) return true;
     p->save();
-    p->resetTransform();
+    p->setWorldTransform(pixelTransform());
     p->drawImage(QPoint(dx0, dy0), shrunk);
     p->restore();
     endPaint();
@@ -281,12 +281,14 @@ PrinterPage::~PrinterPage()
 
 float PrinterPage::ScaleWidth() const
 {
-    return static_cast<float>(printer_.pageLayout().paintRect(QPageLayout::Millimeter).width());
+    const QRectF r = printer_.pageLayout().paintRect(QPageLayout::Millimeter);
+    return static_cast<float>(turned() ? r.height() : r.width());
 }
 
 float PrinterPage::ScaleHeight() const
 {
-    return static_cast<float>(printer_.pageLayout().paintRect(QPageLayout::Millimeter).height());
+    const QRectF r = printer_.pageLayout().paintRect(QPageLayout::Millimeter);
+    return static_cast<float>(turned() ? r.width() : r.height());
 }
 
 void PrinterPage::setCopies(int copies) { printer_.setCopyCount(std::max(1, copies)); }
@@ -341,6 +343,20 @@ void PrinterPage::setOrientation(int orientation)
     printer_.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
+bool PrinterPage::fitDrawing(const QSizeF &mm)
+{
+    constexpr double kTolerance = 0.5;
+    const QSizeF page = printer_.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const auto fits = [&](const QSizeF &d) {
+        return d.width() <= page.width() + kTolerance && d.height() <= page.height() + kTolerance;
+    };
+    // Turned clockwise onto the printable area and against its far edge, so that the
+    // position adjustments keep their meaning on the sheet and their margin allowance.
+    const double across = printer_.pageLayout().paintRect(QPageLayout::Millimeter).width();
+    turnLength_ = !fits(mm) && fits(mm.transposed()) ? std::max(across, 1.0) : 0;
+    return turned();
+}
+
 void PrinterPage::setManualFeed(bool manual)
 {
     if (manual) printer_.setPaperSource(QPrinter::Manual);
@@ -370,11 +386,22 @@ QPainter *PrinterPage::beginPaint()
         painter_->setRenderHint(QPainter::Antialiasing);
         painter_->setRenderHint(QPainter::SmoothPixmapTransform);
         painter_->scale(deviceScale(), deviceScale());
+        if (turned()) {
+            painter_->translate(turnLength_, 0);
+            painter_->rotate(90);
+        }
     }
     return painter_.get();
 }
 
 double PrinterPage::deviceScale() const { return printer_.resolution() / kMmPerInch; }
+
+QTransform PrinterPage::pixelTransform() const
+{
+    QTransform t;
+    if (turned()) t.translate(turnLength_ * deviceScale(), 0).rotate(90);
+    return t;
+}
 
 // ---- Pictures ----
 

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QTransform>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -107,6 +108,9 @@ protected:
     virtual void endPaint() {}
     // Device pixels per surface unit.
     virtual double deviceScale() const = 0;
+    // The transform of drawing in whole device pixels (surface units times deviceScale):
+    // none, unless the page is turned under the drawing.
+    virtual QTransform pixelTransform() const { return {}; }
 
 private:
     // The AND shrink of PaintPicture on a raster (source in picture pixels, target in surface
@@ -198,6 +202,12 @@ public:
     // size last asked for, 0 for any other page without a standard code.
     int paperCode() const;
     void setOrientation(int orientation); // 1 portrait, 2 landscape
+    // A drawing `mm` wide and long that fits the page only a quarter turn round (a standard
+    // paper in landscape) is turned onto it: drawing (x, y) lands at printable area
+    // (width - y, x), so nothing is cut. Scale sizes then describe the drawing's axes.
+    // Returns the choice.
+    bool fitDrawing(const QSizeF &mm);
+    bool turned() const { return turnLength_ > 0; }
     void setManualFeed(bool manual);
 
     // Page control.
@@ -209,9 +219,11 @@ public:
 protected:
     QPainter *beginPaint() override;
     double deviceScale() const override;
+    QTransform pixelTransform() const override;
 
 private:
     QPrinter &printer_;
+    double turnLength_ = 0; // > 0: the drawing is turned onto the page (fitDrawing)
     std::unique_ptr<QPainter> painter_;
     QSizeF userPaperMm_; // the user-defined size last asked for; invalid after a paper code
 };

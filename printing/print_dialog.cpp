@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "common/textfile.h"
 #include "common/widths.h"
+#include "engine/frame_layout.h"
 #include "engine/renderer.h"
 #include "platform/known_folders.h"
 #include "platform/printers.h"
@@ -11,6 +12,7 @@
 #include "printing/print_files.h"
 #include "printing/print_log.h"
 #include "printing/printer_profile.h"
+#include "printing/typed_length_limit.h"
 #include "sheet/version.h"
 
 #include <QApplication>
@@ -158,7 +160,7 @@ void FormPrt::build()
     tagLabel_ = new QLabel(QStringLiteral("連札数"), leftColumn_);
     tagCount_ = new QLineEdit(leftColumn_);
     tagCount_->setObjectName(QStringLiteral("TextRen"));
-    tagCount_->setMaxLength(3);
+    limitTypedLength(tagCount_, 3);
     tagCount_->setFixedWidth(48);
     tagUp_ = arrowButton(QStringLiteral("▲"), QStringLiteral("CommandRenUp"), leftColumn_);
     tagDown_ = arrowButton(QStringLiteral("▼"), QStringLiteral("CommandRenDown"), leftColumn_);
@@ -206,7 +208,7 @@ void FormPrt::build()
     bottom->addWidget(new QLabel(QStringLiteral("印刷部数"), this));
     copies_ = new QLineEdit(this);
     copies_->setObjectName(QStringLiteral("TextPrt"));
-    copies_->setMaxLength(3);
+    limitTypedLength(copies_, 3);
     copies_->setFixedWidth(48);
     copiesUp_ = arrowButton(QStringLiteral("▲"), QStringLiteral("CommandPrtUp"), this);
     copiesDown_ = arrowButton(QStringLiteral("▼"), QStringLiteral("CommandPrtDown"), this);
@@ -297,7 +299,18 @@ void FormPrt::build()
     connect(copies_, &QLineEdit::textChanged, this, [&o](const QString &t) { o.copies = t; });
     connect(copiesUp_, &QToolButton::clicked, this, [this] { stepField(copies_, 1, 1); });
     connect(copiesDown_, &QToolButton::clicked, this, [this] { stepField(copies_, -1, 1); });
-    connect(printButton_, &QPushButton::clicked, this, [this] { closePrintDialog(PrintOutcome::Print); });
+    connect(printButton_, &QPushButton::clicked, this, [this] {
+        // Characters too small to read are said once; the user may print anyway.
+        const QString small = framesPrintedSmall(model_, pv_);
+        if (!small.isEmpty() &&
+            !prompts().ask(mainWindowTitle(),
+                           QStringLiteral("文字が 3mm より小さく印刷される枠があります（読みにくくなります）\r\n\r\n%1"
+                                          "\r\n\r\nこのまま印刷しますか？")
+                               .arg(small),
+                           PromptIcon::Warning))
+            return;
+        closePrintDialog(PrintOutcome::Print);
+    });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { closePrintDialog(PrintOutcome::Cancel); });
     connect(imageButton_, &QPushButton::clicked, this, [this] { closePrintDialog(PrintOutcome::ImageFile); });
     tagCount_->installEventFilter(this);

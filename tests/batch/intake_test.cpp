@@ -187,38 +187,36 @@ TEST_F(IntakeTest, InkFieldOtherThanOneDigitChangesNothing)
     for (Colour c : snaps[3].colours) EXPECT_EQ(c, 0x00123456u);
 }
 
+// The batch takes its paper from the command line, so a record's own paper number (field
+// 0), even one outside 1 to 24, does not keep it from printing; an inscription number that
+// is not registered does.
 TEST_F(IntakeTest, RecordsThatCannotBeAppliedWholeAreSkippedAndNamedAtTheEnd)
 {
     writeBatch({u("00,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "), u("25,,1,,御祝,,,,三郎,,,,, "),
                 u("03,,1,,40:御祝,,,,四郎,,,,, "), u("03,,1,,御祝,,,,五郎,,,,, ")});
     const BatchReport r = run("MEIBO,3,0,1");
     ASSERT_EQ(r.records.size(), 5);
-    EXPECT_EQ(r.records[0].outcome, RecordOutcome::Skipped);
+    EXPECT_EQ(r.records[0].outcome, RecordOutcome::Printed);
     EXPECT_EQ(r.records[1].outcome, RecordOutcome::Printed);
-    EXPECT_EQ(r.records[2].outcome, RecordOutcome::Skipped);
+    EXPECT_EQ(r.records[2].outcome, RecordOutcome::Printed);
     EXPECT_EQ(r.records[3].outcome, RecordOutcome::Skipped);
     EXPECT_EQ(r.records[4].outcome, RecordOutcome::Printed);
-    // Only the two good ones reached the sheet.
     ASSERT_EQ(snaps.size(), 5);
-    EXPECT_EQ(snaps[1].texts[5], u("二郎"));
-    EXPECT_EQ(snaps[3].texts[5], u("二郎")); // a skipped record leaves the sheet alone
+    EXPECT_EQ(snaps[0].texts[5], u("一郎"));
+    EXPECT_EQ(snaps[2].texts[5], u("三郎"));
+    EXPECT_EQ(snaps[3].texts[5], u("三郎")); // a skipped record leaves the sheet alone
+    EXPECT_EQ(model.sheet.paperIndex, 2);   // every record on the command line's paper
     EXPECT_EQ(r.exitStatus(), 1);
     ASSERT_EQ(prompts.shown().size(), 1);
     const QString text = prompts.shown()[0].text;
     EXPECT_EQ(prompts.shown()[0].caption, window->windowTitle());
-    EXPECT_TRUE(text.contains(u("1行目"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(u("3行目")));
-    EXPECT_TRUE(text.contains(u("4行目")));
-    EXPECT_FALSE(text.contains(u("2行目")));
-    EXPECT_FALSE(text.contains(u("5行目")));
-    EXPECT_TRUE(text.contains(u("「25」")));
+    EXPECT_TRUE(text.contains(u("4行目"))) << text.toStdString();
     EXPECT_TRUE(text.contains(u("表書き番号 40")));
-    // The records skipped in between leave the job open: both sheets are its pages.
-    EXPECT_EQ(r.records[1].job, 0);
-    EXPECT_EQ(r.records[4].job, 0);
-    EXPECT_EQ(r.records[2].job, -1);
-    EXPECT_EQ(pdfPageCount(pdfPath(1)), 2);
-    EXPECT_FALSE(QFileInfo::exists(pdfPath(0)));
+    for (const char *printed : {"1行目", "2行目", "3行目", "5行目", "用紙番号"}) EXPECT_FALSE(text.contains(u(printed))) << printed;
+    // The record skipped in between leaves the job open: all four sheets are its pages.
+    for (int i : {0, 1, 2, 4}) EXPECT_EQ(r.records[i].job, 0) << i;
+    EXPECT_EQ(r.records[3].job, -1);
+    EXPECT_EQ(pdfPageCount(pdfPath(0)), 4);
 }
 
 TEST_F(IntakeTest, RecordsShareOneJobWhileTheirCopiesArePagesOfIt)
@@ -232,18 +230,23 @@ TEST_F(IntakeTest, RecordsShareOneJobWhileTheirCopiesArePagesOfIt)
         QList<int> jobs;       // of each record
         QList<int> pdfPages;   // of sheet0.pdf .. sheet5.pdf, -1 for none
         QList<int> firstOfJob; // records whose job was opened, in order
+        QStringList titles;    // of the jobs, after the title bar's program name
     };
+    // A job is titled after every record it carries.
     const Case cases[] = {
-        {false, {0, 0, 0, 1, 2, 2}, {3, -1, -1, 1, 2, -1}, {0, 3, 4}},
-        {true, {0, 0, 0, 0, 0, 0}, {7, -1, -1, -1, -1, -1}, {0}},
+        {false, {0, 0, 0, 1, 2, 2}, {3, -1, -1, 1, 2, -1}, {0, 3, 4},
+         {u("1-6 一郎 ほか2件"), u("4-6 四郎"), u("5-6 五郎 ほか1件")}},
+        {true, {0, 0, 0, 0, 0, 0}, {7, -1, -1, -1, -1, -1}, {0}, {u("1-6 一郎 ほか5件")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.byRepeat ? "copies by repeating pages" : "copies by the printer");
         for (int i = 0; i < 6; ++i) QFile::remove(pdfPath(i));
         options.hooks.applyProfile = [&] { model.print.copiesByRepeat = c.byRepeat; };
         QList<int> opened;
+        QStringList titles;
         options.preparePrinter = [&](QPrinter &p, int i) {
             opened << i;
+            titles << p.docName().section(u' ', 1);
             p.setOutputFormat(QPrinter::PdfFormat);
             p.setOutputFileName(pdfPath(i));
         };
@@ -254,6 +257,7 @@ TEST_F(IntakeTest, RecordsShareOneJobWhileTheirCopiesArePagesOfIt)
         for (const BatchRecordReport &rec : r.records) jobs << rec.job;
         EXPECT_EQ(jobs, c.jobs);
         EXPECT_EQ(opened, c.firstOfJob);
+        EXPECT_EQ(titles, c.titles);
         QList<int> pages;
         for (int i = 0; i < 6; ++i) pages << pdfPageCount(pdfPath(i));
         EXPECT_EQ(pages, c.pdfPages);
@@ -514,3 +518,85 @@ TEST_F(StartupIntakeTest, CsvCommandLineIsImportedAndMeiboCommandLinePrints)
 }
 
 } // namespace
+
+// A UTF-8 file with a stray byte stays UTF-8: the one garbled line is named before anything
+// prints or enters the sheet, and only it is left out.
+TEST_F(IntakeTest, LinesWithUndecodableCharactersAreNamedBeforeAnythingPrints)
+{
+    const QByteArray garbled = u("03,,1,,御祝,,,,一郎").toUtf8() + "\xFF\xFE" + ",,,,, \r\n" +
+                               u("03,,1,,御祝,,,,二郎,,,,, \r\n03,,1,,御祝,,,,三郎,,,,, \r\n").toUtf8();
+    const QString dir = window->paths().dataFolder + "/MEIBO";
+    QDir().mkpath(dir);
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        prompts.clear();
+        snaps.clear();
+        QFile f(dir + "/meibo.csv");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(garbled);
+        f.close();
+        prompts.answer(goOn);
+        const BatchReport r = run("MEIBO,3,0,1");
+        ASSERT_GE(prompts.shown().size(), 1);
+        EXPECT_EQ(prompts.shown()[0].kind, PromptKind::Question);
+        EXPECT_TRUE(prompts.shown()[0].text.contains(u("1行目: 03,,1,,御祝,,,,一郎"))) << prompts.shown()[0].text.toStdString();
+        EXPECT_FALSE(prompts.shown()[0].text.contains(u("2行目")));
+        ASSERT_EQ(r.records.size(), 3);
+        if (!goOn) {
+            EXPECT_TRUE(snaps.isEmpty());
+            for (const BatchRecordReport &rec : r.records) EXPECT_EQ(rec.outcome, RecordOutcome::NotReached);
+            EXPECT_EQ(r.exitStatus(), 1);
+            continue;
+        }
+        EXPECT_EQ(r.records[0].outcome, RecordOutcome::Skipped);
+        EXPECT_EQ(r.records[1].outcome, RecordOutcome::Printed);
+        EXPECT_EQ(r.records[2].outcome, RecordOutcome::Printed);
+        ASSERT_EQ(snaps.size(), 3);
+        EXPECT_EQ(snaps[1].texts[5], u("二郎")); // decoded as UTF-8, not as code page 932
+        EXPECT_TRUE(prompts.shown().last().text.contains(u("1行目"))); // and reported at the end
+    }
+}
+
+TEST_F(IntakeTest, ImportOfAGarbledRecordAsksFirst)
+{
+    const QString path = writeCsv("garbled.csv", u("04,,2,,寿,,,,田中").toUtf8() + "\xFF\xFE" + u("美咲,,,,, ").toUtf8());
+    const Snapshot before = snapshot();
+    prompts.answer(false);
+    EXPECT_FALSE(importRecordFile(*window, path).imported);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u("1行目: 04,,2,,寿,,,,田中"))) << prompts.shown()[0].text.toStdString();
+    EXPECT_EQ(snapshot().texts, before.texts);
+    prompts.clear();
+    prompts.answer(true);
+    EXPECT_TRUE(importRecordFile(*window, path).imported);
+    EXPECT_EQ(model.sheet.frame(FrameSlot::Name).text, u("田中") + QString(2, QChar::ReplacementCharacter) + u("美咲"));
+}
+
+// A record whose characters would print under 3 mm is named by its line once, before any
+// sheet prints; "No" stops the batch, "Yes" prints every record.
+TEST_F(IntakeTest, RecordsWithTinyCharactersAreNamedByLineBeforePrinting)
+{
+    QString longName;
+    for (int i = 0; i < 10; ++i) longName += u("寿限無寿");
+    for (const bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        prompts.clear();
+        snaps.clear();
+        writeBatch({u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,") + longName + u(",,,,, "),
+                    u("03,,1,,御祝,,,,三郎,,,,, ")});
+        prompts.answer(goOn);
+        const BatchReport r = run("MEIBO,3,0,1");
+        ASSERT_GE(prompts.shown().size(), 1);
+        const QString text = prompts.shown()[0].text;
+        EXPECT_EQ(prompts.shown()[0].kind, PromptKind::Question);
+        EXPECT_TRUE(text.contains(u("2行目 ") + longName.left(4))) << text.toStdString();
+        EXPECT_TRUE(text.contains(u("お名前 約")));
+        EXPECT_FALSE(text.contains(u("1行目")));
+        EXPECT_FALSE(text.contains(u("3行目")));
+        ASSERT_EQ(r.records.size(), 3);
+        for (const BatchRecordReport &rec : r.records)
+            EXPECT_EQ(rec.outcome, goOn ? RecordOutcome::Printed : RecordOutcome::NotReached);
+        EXPECT_EQ(snaps.size(), goOn ? 3 : 0);
+        EXPECT_EQ(prompts.shown().size(), 1); // said once
+    }
+}

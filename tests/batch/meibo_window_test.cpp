@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -407,8 +408,12 @@ TEST_F(MeiboWindowTest, PrintByPaperHandsEachPaperToOzn)
     open();
     prompter.answers = {true, true};
     prompter.mizuhiki = true;
+    QList<QStringList> onScreen; // the list as each prompt shows over it
+    prompter.onAsk = [&] { onScreen << w->entries(); };
     click("ButtonPrint");
     ASSERT_EQ(prompter.asked.size(), 2);
+    // Paper 1's record left the list as soon as it was handed over.
+    EXPECT_EQ(onScreen, QList<QStringList>({{a, b, c}, {a, c}}));
     EXPECT_TRUE(prompter.asked[0].startsWith(u8("01:豆判 紙を\r\n\r\n4 枚")));
     EXPECT_TRUE(prompter.asked[1].startsWith(u8("03:A4 紙を\r\n\r\n7 枚")));
     EXPECT_EQ(launcher.started, QList<QStringList>({{"MEIBO,1,1,1"}, {"MEIBO,3,1,1"}}));
@@ -443,7 +448,73 @@ TEST_F(MeiboWindowTest, RegistrationOrderAllCancelledRemovesNothing)
     EXPECT_EQ(prompter.asked.size(), 2);
     EXPECT_EQ(w->entries(), QStringList({a, b}));
     EXPECT_TRUE(launcher.started.isEmpty());
+    // Nothing went to ozn: no "印刷完了".
+    EXPECT_EQ(shownTexts(), QStringList{u8("印刷を中止しました")});
+}
+
+TEST_F(MeiboWindowTest, RegistrationOrderTakesEachRecordOutRightAfterItsHandOff)
+{
+    const QString a = rec(3, 2, "甲"), b = rec(1, 4, "乙");
+    writeListFile(paths.workFolder, {a, b});
+    open();
+    child<QComboBox>("ComboOrder")->setCurrentIndex(1);
+    prompter.answers = {true, false};
+    QList<QStringList> onScreen;
+    prompter.onAsk = [&] { onScreen << w->entries(); };
+    click("ButtonPrint");
+    EXPECT_EQ(onScreen, QList<QStringList>({{a, b}, {b}}));
+    EXPECT_EQ(w->entries(), QStringList{b});
     EXPECT_EQ(shownTexts(), QStringList{u8("印刷完了")});
+}
+
+// After an import the panel is cleared to 03:A4, where the window starts; a file that
+// cannot be read leaves the half-typed entry alone. The ink field says what its digits mean.
+TEST_F(MeiboWindowTest, ClearingReturnsToA4AndAFailedImportKeepsTheEntry)
+{
+    home.writeFile("a.csv", encodeCp932(u8("B5,御祝,山田,1\r\n")));
+    open();
+    auto *paper = child<QComboBox>("ComboPaper");
+    EXPECT_EQ(paper->currentIndex(), 2);
+    EXPECT_EQ(child<QLineEdit>("TextInk")->toolTip(), u8("墨色: 1 慶事 2 仏事 3 自由"));
+    paper->setCurrentIndex(5);
+    child<QLineEdit>("TextField8")->setText(u8("打ちかけ"));
+    w->handleCommandLine(home.path() + u8("/ない.csv"));
+    EXPECT_EQ(shownTexts(), QStringList{u8("ファイル読み込みエラー")});
+    EXPECT_EQ(paper->currentIndex(), 5);
+    EXPECT_EQ(child<QLineEdit>("TextField8")->text(), u8("打ちかけ"));
+    w->handleCommandLine(home.path() + "/a.csv");
+    EXPECT_EQ(w->entries().size(), 1);
+    EXPECT_EQ(paper->currentIndex(), 2);
+    EXPECT_TRUE(paper->currentText().startsWith("03:"));
+    EXPECT_TRUE(child<QLineEdit>("TextField8")->text().isEmpty());
+}
+
+// A record the ozn started before has not read yet is never overwritten, and the window
+// does not wait for it.
+TEST_F(MeiboWindowTest, SendOneNeverReplacesARecordOznHasNotReadYet)
+{
+    const QString a = rec(3, 2, "甲"), b = rec(1, 4, "乙");
+    writeListFile(paths.workFolder, {a, b});
+    open();
+    launcher.runningPolls = 1000; // the first ozn keeps running without reading its file
+    select(0);
+    click("ButtonToOzn");
+    const QString handOff = paths.settingsFolder + "/TOOZN.csv";
+    select(1);
+    QElapsedTimer clock;
+    clock.start();
+    click("ButtonToOzn");
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(FakeLauncher::readFile(handOff), a + "\r\n");
+    EXPECT_EQ(launcher.started.size(), 1);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u8("まだ読み込んでいません")));
+    // Once ozn has read (and removed) it, the next record goes.
+    QFile::remove(handOff);
+    click("ButtonToOzn");
+    EXPECT_EQ(FakeLauncher::readFile(handOff), b + "\r\n");
+    EXPECT_EQ(launcher.started.size(), 2);
 }
 
 TEST_F(MeiboWindowTest, NextHandOffWaitsForTheRunningOznWithANote)
@@ -555,4 +626,23 @@ TEST_F(MeiboWindowTest, OznEndingLaterIsNoticedWithoutAnotherHandOff)
     EXPECT_EQ(prompts.shown()[1].icon, PromptIcon::Error);
     EXPECT_TRUE(prompts.shown()[1].text.contains(u8("渡した 1 件")));
     EXPECT_FALSE(QFileInfo::exists(handOff));
+}
+
+// One stray byte in a UTF-8 list: the file stays UTF-8, the line holding it is named before
+// anything enters the list, and it lands in the failure box instead of the list.
+TEST_F(MeiboWindowTest, ImportNamesUndecodableLinesFirst)
+{
+    home.writeFile("名簿.csv", u8("A4,御祝,田中").toUtf8() + "\xFF\xFE" + u8("美咲,1\r\nA4,御祝,山田太郎,2\r\n").toUtf8());
+    open();
+    w->handleCommandLine(home.path() + u8("/名簿.csv"));
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].kind, PromptKind::Question);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(u8("1行目: A4,御祝,田中"))) << prompts.shown()[0].text.toStdString();
+    EXPECT_TRUE(w->entries().isEmpty()); // "No": nothing imported
+    prompts.clear();
+    prompts.answer(true);
+    w->handleCommandLine(home.path() + u8("/名簿.csv"));
+    EXPECT_EQ(w->entries(), QStringList{u8("03,,2,,御祝,,,,山田太郎,,,,, ")});
+    EXPECT_EQ(shownTexts().value(1), u8("インポートに失敗したデータがあります"));
+    EXPECT_TRUE(child<QPlainTextEdit>("TextFailures")->toPlainText().contains(u8("A4,御祝,田中")));
 }

@@ -128,3 +128,48 @@ TEST(TextFile, Utf8IsTakenOnlyWhenAskedFor)
     EXPECT_EQ(bad, 1);
     EXPECT_EQ(s, QString::fromUtf8("a\xEF\xBF\xBD" "b"));
 }
+
+// A bad byte costs itself only: the line end or comma after it stays, and the lines that
+// hold it are named. The encoding goes to the side with more evidence.
+TEST(TextFile, BadBytesNeverSwallowLineEndsAndTheEvidenceDecides)
+{
+    const QByteArray tanaka = QString::fromUtf8("田中美咲").toUtf8();
+    const QByteArray yamada = QString::fromUtf8("山田太郎").toUtf8();
+    const QByteArray sjisTanaka = encodeCp932(QString::fromUtf8("田中美咲"));
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        TextEncoding decided;
+        QStringList lines;
+        QList<int> badLines;
+    };
+    const QString r = QString(QChar::ReplacementCharacter);
+    const Case cases[] = {
+        {"UTF-8 with a stray FF FE",
+         "03,," + tanaka + "\xFF\xFE\r\n03,," + yamada + "\r\n", TextEncoding::Utf8,
+         {"03,," + QString::fromUtf8("田中美咲") + r + r, "03,," + QString::fromUtf8("山田太郎")}, {0}},
+        {"UTF-8 with a cut sequence before CR LF",
+         "03,," + tanaka + "\xE5\xBE\r\n03,," + yamada + "\r\n", TextEncoding::Utf8,
+         {"03,," + QString::fromUtf8("田中美咲") + r + r, "03,," + QString::fromUtf8("山田太郎")}, {0}},
+        {"code page 932 with a lead byte before LF",
+         sjisTanaka + "\x81\n" + sjisTanaka + "\x9F,x\r\n", TextEncoding::Cp932,
+         {QString::fromUtf8("田中美咲") + r, QString::fromUtf8("田中美咲") + r + ",x"}, {0, 1}},
+        {"code page 932 with a lead byte before a comma",
+         sjisTanaka + "\xE0,1\r\n", TextEncoding::Cp932, {QString::fromUtf8("田中美咲") + r + ",1"}, {0}},
+        {"clean code page 932", sjisTanaka + "\r\n", TextEncoding::Cp932, {QString::fromUtf8("田中美咲")}, {}},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath("in.csv");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        const TextReadResult read = readTextLines(path, TextDecoding::Utf8OrCp932);
+        EXPECT_EQ(read.encoding, c.decided);
+        EXPECT_EQ(read.lines, c.lines);
+        EXPECT_EQ(read.undecodableLines, c.badLines);
+        EXPECT_EQ(read.undecodable > 0, !c.badLines.isEmpty());
+    }
+}

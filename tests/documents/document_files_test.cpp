@@ -3,6 +3,7 @@
 
 #include "common/textfile.h"
 #include "platform/prompts.h"
+#include "sheet/version.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -574,7 +575,16 @@ TEST_F(DocumentFilesTest, HostileFilesNeitherCrashNorHang)
     bmp.write(random.left(5000));
     bmp.close();
     Model pm = defaultModel();
-    EXPECT_FALSE(FileLoad(pm, QStringLiteral("置"), LoadMode::Normal, env).pictureShown);
+    prompts.clear();
+    const LoadOutcome damaged = FileLoad(pm, QStringLiteral("置"), LoadMode::Normal, env);
+    EXPECT_FALSE(damaged.pictureShown);
+    EXPECT_EQ(damaged.status, LoadStatus::Loaded);
+    // ... and it is said, as pasting that file would say it.
+    EXPECT_TRUE(damaged.pictureUnreadable);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].text, mainWindowTitle() + QStringLiteral(" では読み込めないファイルです"));
+    EXPECT_EQ(prompts.shown()[0].caption, mainWindowTitle());
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
 }
 
 TEST_F(DocumentFilesTest, StartupDocumentAndListAndDelete)

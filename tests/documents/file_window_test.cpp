@@ -264,6 +264,29 @@ TEST_F(FileWindowTest, SearchStepsWrapsAndSaysWhenNothingIsFound)
     EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Information);
 }
 
+// Coming back to the window from another one reads the folder again and gives the name
+// field the keyboard, not only the first showing.
+TEST_F(FileWindowTest, ActivatingTheWindowAgainRereadsTheFolderAndFocusesTheName)
+{
+    save(QStringLiteral("甲"));
+    open(FileWindow::Role::Open);
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("甲")});
+    window->fileList()->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    ASSERT_FALSE(window->isActiveWindow());
+    save(QStringLiteral("乙")); // written while another window was in front
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    ASSERT_TRUE(window->isActiveWindow());
+    EXPECT_TRUE(listed().contains(QStringLiteral("乙"))) << listed().join(u' ').toStdString();
+    EXPECT_EQ(window->focusWidget(), window->nameEdit());
+}
+
 TEST_F(FileWindowTest, TheCloseBoxOnlyHides)
 {
     model.sheet.frame(FrameSlot::Name).text = QStringLiteral("そのまま");

@@ -266,6 +266,19 @@ TEST_F(EditorWindowTest, SimpleWrappingRefusedOnATallPaper)
     EXPECT_FALSE(window->simpleWrappingBox()->isChecked());
 }
 
+// Opening a document of a tall paper while the simple wrapping mode is on ends the mode,
+// and the check box says so.
+TEST_F(EditorWindowTest, ALoadedTallSheetTurnsTheWrappingBoxOff)
+{
+    window->choosePaper(2);
+    window->simpleWrappingBox()->setChecked(true);
+    ASSERT_TRUE(window->sheetView().simpleWrapping());
+    model.sheet.paperIndex = 12; // as opening a 短冊 document leaves it
+    window->showPaper(12);
+    EXPECT_FALSE(window->sheetView().simpleWrapping());
+    EXPECT_FALSE(window->simpleWrappingBox()->isChecked());
+}
+
 TEST_F(EditorWindowTest, ChoosingAPaperResetsSizesAndPositions)
 {
     frame(FrameSlot::Name).sizePt = 80;
@@ -519,11 +532,16 @@ TEST_F(EditorWindowTest, FilesDroppedOnTheSheetReachTheDispatch)
     const QPointF onName = pv->boxRect(FrameSlot::Name).center();
     QDropEvent drop(onName, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject *>(pv)->event(&drop); // straight to the widget: no drag is running
+    // The drop is over before the file is handled, so its source is never kept waiting.
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(pasted.isEmpty());
+    QApplication::processEvents();
     EXPECT_EQ(pasted, QStringList{QStringLiteral("/tmp/写真.jpg")});
     EXPECT_NEAR(at.x(), pv->toPaper(onName).x(), 1e-9);
     // Outside the paper nothing is dropped.
     QDropEvent outside(QPointF(1, 1), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     static_cast<QObject *>(pv)->event(&outside);
+    QApplication::processEvents();
     EXPECT_EQ(pasted.size(), 1);
 }
 

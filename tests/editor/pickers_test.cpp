@@ -191,7 +191,6 @@ TEST_F(EditorWindowTest, CtrlPickKeepsThePlacementUntilTheNextPick)
     const Step steps[] = {
         {"a larger window", [this] { window->resize(1400, 950); }},
         {"a smaller window", [this] { window->resize(900, 600); }},
-        {"the paper shown again", [this] { window->showPaper(3); }},
         {"the window laid out again", [this] { window->relayout(); }},
     };
     for (const Step &step : steps) {
@@ -211,6 +210,31 @@ TEST_F(EditorWindowTest, CtrlPickKeepsThePlacementUntilTheNextPick)
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(box(FrameSlot::UpperRight).top, pv.paper.height * 0.05);
     EXPECT_DOUBLE_EQ(box(FrameSlot::Name).left, (pv.paper.width - box(FrameSlot::Name).width) / 2);
+}
+
+// A loaded sheet is shown with its own placement even after a Ctrl pick kept the boxes:
+// moved frames go to their stored places, the others into the arrangement.
+TEST_F(EditorWindowTest, LoadedSheetAfterACtrlPickTakesItsStoredPlaces)
+{
+    const Preview &pv = window->sheetView().preview();
+    for (FrameSlot slot : {FrameSlot::UpperRight, FrameSlot::Name}) {
+        FrameBox &b = window->sheetView().preview().box(slot);
+        b.left = 7.5;
+        b.top = 11.25;
+    }
+    QPointer<PaperPicker> p = window->openPaperPicker();
+    click(p, p->textRect(3).center(), Qt::LeftButton, Qt::ControlModifier);
+    QApplication::processEvents();
+    ASSERT_EQ(model.sheet.paperIndex, 3);
+    ASSERT_DOUBLE_EQ(box(FrameSlot::Name).left, 7.5);
+    // What opening a document leaves in the sheet: the name moved, the upper right not.
+    TextFrame &name = model.sheet.frame(FrameSlot::Name);
+    name.leftMm = 40;
+    name.topMm = 60;
+    window->showPaper(3);
+    EXPECT_NEAR(box(FrameSlot::Name).left / pv.f, 40, 1e-6);
+    EXPECT_NEAR(box(FrameSlot::Name).top / pv.f, 60, 1e-6);
+    EXPECT_DOUBLE_EQ(box(FrameSlot::UpperRight).top, pv.paper.height * 0.05);
 }
 
 TEST_F(EditorWindowTest, PickerClosesWhenItLosesTheFocus)

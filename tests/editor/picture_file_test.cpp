@@ -1,5 +1,6 @@
 // Reading picture files for pasting, and turning a picture through the rotation tool.
 #include "editor/picture_file.h"
+#include "printing/png_library.h"
 #include "picture_fixtures.h"
 #include "support/late_key_press.h"
 
@@ -96,6 +97,42 @@ TEST_F(PictureFileTest, DecodedPixelsAreThePicture)
     const QImage flat = readPictureFile(path("clear.png")).picture;
     EXPECT_EQ(flat.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_EQ(flat.pixel(5, 5), qRgb(0, 0, 0));
+}
+
+// A pasted PNG is drawn by the PNG library, never decoded beside it: what the library draws
+// is the picture, and a library that fails the read makes the file unreadable.
+TEST_F(PictureFileTest, PngIsPastedThroughThePngLibrary)
+{
+    class StampingPng : public PngLibrary {
+    public:
+        std::int32_t result = 0;
+        QStringList reads;
+        std::int32_t DCSavetoPNG(const QImage &, std::int32_t, std::int32_t, const QString &, std::int32_t) override
+        {
+            return 1;
+        }
+        std::int32_t DCReadPNG(const QString &path, QImage &target) override
+        {
+            reads << path;
+            if (result == 0) target.fill(qRgb(10, 200, 30));
+            return result;
+        }
+    } library;
+    writeBytes(path("a.png"), encoded(patternPicture(), "png"));
+    writeBytes(path("a.bmp"), encoded(patternPicture(), "bmp"));
+    PngLibrary *previous = setPngLibrary(&library);
+    const PictureRead drawn = readPictureFile(path("a.png"));
+    const PictureRead bitmap = readPictureFile(path("a.bmp"));
+    library.result = 3;
+    const PictureRead failed = readPictureFile(path("a.png"));
+    setPngLibrary(previous);
+    EXPECT_EQ(library.reads, QStringList({path("a.png"), path("a.png")})); // never for the bitmap
+    ASSERT_EQ(drawn.problem, PictureProblem::None);
+    EXPECT_EQ(drawn.picture.size(), QSize(300, 100));
+    EXPECT_EQ(drawn.picture.pixel(150, 50), qRgb(10, 200, 30));
+    EXPECT_EQ(bitmap.picture, patternPicture());
+    EXPECT_EQ(failed.problem, PictureProblem::Unreadable);
+    EXPECT_TRUE(failed.picture.isNull());
 }
 
 TEST_F(PictureFileTest, PngWiderThan65535IsTakenAtItsFullWidth)

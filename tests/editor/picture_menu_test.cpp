@@ -51,6 +51,7 @@ protected:
         mime.setUrls(urls);
         QDropEvent e(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         static_cast<QObject *>(window->preview())->event(&e); // straight to the widget: no drag is running
+        QApplication::processEvents(); // the paste runs once the drop is over
     }
     const Preview &pv() const { return window->sheetView().preview(); }
     PastedImage &image() { return model.sheet.image; }

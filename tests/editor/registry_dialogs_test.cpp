@@ -377,5 +377,31 @@ TEST_F(RegistryTest, ClosingTheInscriptionRegistryRefillsTheListAndKeepsTheText)
     EXPECT_EQ(model.sheet.mizuhikiKind, 1);
 }
 
+// A size of 9999 makes a thumbnail far taller than its row: it is drawn within its own row
+// only, and the rows around it keep the strip's background beside their own thumbnails.
+TEST_F(RegistryTest, AHugeThumbnailStaysInItsOwnRow)
+{
+    PaperRegistryDialog *d = paperDialog();
+    d->heightField(23)->setText(QStringLiteral("9999"));
+    d->widthField(23)->setText(QStringLiteral("9999"));
+    d->heightField(22)->setText(QStringLiteral("10"));
+    d->widthField(22)->setText(QStringLiteral("10"));
+    QApplication::processEvents();
+    PaperThumbnailStrip *s = d->strip(23);
+    ASSERT_GT(s->thumbnailRect(23).height(), s->height()); // far beyond the row
+    const QImage img = s->grab().toImage();
+    const QColor background = s->palette().color(QPalette::Window);
+    const QRectF own = s->rowBand(23), above = s->rowBand(22);
+    ASSERT_FALSE(own.isEmpty());
+    EXPECT_LE(above.bottom(), own.top() + 0.5);
+    // Row 22's band beside its small thumbnail: the background, not row 23's white.
+    const QRectF small = s->thumbnailRect(22);
+    for (const QPointF p : {QPointF(1, small.center().y()), QPointF(small.center().x(), above.top() + 1)})
+        EXPECT_EQ(img.pixelColor(p.toPoint()), background) << p.x() << "," << p.y();
+    // Row 23 is drawn within its band.
+    EXPECT_EQ(img.pixelColor(QPointF(s->width() / 2.0, own.center().y()).toPoint()), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(QPointF(s->width() / 2.0, own.top() - 2).toPoint()), background);
+}
+
 } // namespace
 } // namespace ozn::test

@@ -6,6 +6,7 @@
 #include "editor_fixture.h"
 #include "modal_helper.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -181,6 +182,24 @@ protected:
     }
     QTemporaryDir tables;
 };
+
+// Without its table the converter says so once, and not that no variant was found.
+TEST_F(VariantCommand, MissingTableGivesOneMessageOnly)
+{
+    QFile::remove(QDir(tables.path()).filePath(kVariantTableFile));
+    window->nameBox()->setPlainText(u"吉田"_qs);
+    bool seen = false;
+    test::whenModal<FormIJITAISEARCH>([](FormIJITAISEARCH *) {}, &seen);
+    window->variantSearchButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(seen);
+    QStringList texts;
+    for (const PromptRecord &r : prompts.shown()) texts << r.text;
+    ASSERT_EQ(prompts.shown().size(), 1) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(prompts.shown()[0].text.contains(kVariantTableFile)) << prompts.shown()[0].text.toStdString();
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(window->nameBox()->toPlainText(), u"吉田"_qs);
+}
 
 TEST_F(VariantCommand, NameWithoutVariantsGivesTheNothingFoundMessage)
 {

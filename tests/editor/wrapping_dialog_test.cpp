@@ -90,6 +90,9 @@ TEST_F(WrappingDialogTest, DroppedPictureIsStoredWithATurnedQuarterCopy)
     static_cast<QObject *>(d.slotArea(1))->event(&enter);
     EXPECT_TRUE(enter.isAccepted());
     static_cast<QObject *>(d.slotArea(1))->event(&drop);
+    // The drop is over before the picture is taken in (its source is never kept waiting).
+    EXPECT_EQ(changed, 0);
+    QApplication::processEvents();
 
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(changed, 1);

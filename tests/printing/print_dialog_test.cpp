@@ -2,6 +2,7 @@
 #include "print_fixture.h"
 
 #include "common/textfile.h"
+#include "engine/frame_layout.h"
 #include "engine/renderer.h"
 #include "printing/print_files.h"
 #include "printing/printer_profile.h"
@@ -40,8 +41,10 @@ TEST_F(PrintDialogTest, PreparedWithEveryDefaultAndTheQueuesPapers)
 
     EXPECT_EQ(child<QLineEdit>("TextRen")->text(), "5");
     EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "1");
-    EXPECT_EQ(child<QLineEdit>("TextRen")->maxLength(), 3);
-    EXPECT_EQ(child<QLineEdit>("TextPrt")->maxLength(), 3);
+    // Three characters is a limit on typing only (CopiesAndTagCountArrowsAndKeys): the fields
+    // themselves hold any length the program sets.
+    EXPECT_GT(child<QLineEdit>("TextRen")->maxLength(), 3);
+    EXPECT_GT(child<QLineEdit>("TextPrt")->maxLength(), 3);
     EXPECT_EQ(child<QLabel>("LabelOrientation")->text(), "印刷方向↓");
     for (const char *name : {"ComboPLeft", "ComboPTop"}) {
         auto *c = child<QComboBox>(name);
@@ -365,6 +368,17 @@ TEST_F(PrintDialogTest, FixedPrinterMarkerListsOnlyTheProgramsPrinter)
     EXPECT_EQ(child<QComboBox>("ComboPSL")->currentText(), "009 A4");
 }
 
+namespace {
+// Types each character as a key press, as the keyboard would.
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+} // namespace
+
 TEST_F(PrintDialogTest, CopiesAndTagCountArrowsAndKeys)
 {
     makeDialog();
@@ -383,6 +397,8 @@ TEST_F(PrintDialogTest, CopiesAndTagCountArrowsAndKeys)
         {copies, copiesUp, "1", "2"},   {copies, copiesDown, "3", "2"}, {copies, copiesDown, "1", "1"},
         {copies, copiesUp, "１", "2"},  {copies, copiesUp, "", "1"},    {tags, tagsUp, "5", "6"},
         {tags, tagsDown, "3", "2"},     {tags, tagsDown, "2", "2"},     {tags, tagsUp, "99", "100"},
+        // The limit is for typing only: the arrows go past it.
+        {copies, copiesUp, "999", "1000"}, {tags, tagsUp, "999", "1000"}, {copies, copiesDown, "1000", "999"},
     };
     for (const Case &c : cases) {
         c.field->setText(QString::fromUtf8(c.before));
@@ -406,6 +422,31 @@ TEST_F(PrintDialogTest, CopiesAndTagCountArrowsAndKeys)
     copies->setText("");
     copies->insert("12345");
     EXPECT_EQ(copies->text(), "123");
+    typeText(copies, "4");
+    EXPECT_EQ(copies->text(), "123");
+    // A longer value the program set stays whole; typing grows it no further.
+    copies->setText("1000");
+    EXPECT_EQ(copies->text(), "1000");
+    copies->end(false);
+    typeText(copies, "5");
+    EXPECT_EQ(copies->text(), "1000");
+    // Once typed back to three characters, the limit holds again.
+    sendKey(copies, Qt::Key_Backspace);
+    EXPECT_EQ(copies->text(), "100");
+    typeText(copies, "7");
+    EXPECT_EQ(copies->text(), "100");
+}
+
+// A record or list asking for 1000 copies gets 1000 through the dialog.
+TEST_F(PrintDialogTest, ThousandCopiesFromTheSheetArePrintedAsAThousand)
+{
+    m.print.copies = "1000";
+    m.print.tagCount = "1000";
+    makeDialog();
+    EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "1000");
+    EXPECT_EQ(child<QLineEdit>("TextRen")->text(), "1000");
+    runModal([this](FormPrt &) { child<QPushButton>("CommandCancel")->click(); });
+    EXPECT_EQ(m.print.copies, "1000");
 }
 
 TEST_F(PrintDialogTest, ClosingTurnsCopiesAndTagCountIntoPlainNumbersOfAtLeastOne)
@@ -610,3 +651,42 @@ TEST_F(PrinterNameRules, NoPrinterInstalledTellsTheUserAndLeavesTheListsEmpty)
 }
 
 } // namespace
+
+// Characters that would print under 3 mm are said once before printing; "No" keeps the
+// dialog open, "Yes" prints anyway. A name of a few characters prints without a word.
+TEST_F(PrintDialogTest, TinyCharactersAreWarnedOnceBeforePrinting)
+{
+    m.sheet.frame(FrameSlot::Omotegaki).text = QString::fromUtf8("御祝");
+    m.sheet.frame(FrameSlot::Name).text = QString::fromUtf8("山田太郎");
+    applyPaper(m, pv, res, env, 2, false);
+    EXPECT_TRUE(framesPrintedSmall(m, pv).isEmpty());
+    makeDialog();
+    EXPECT_EQ(runModal([this](FormPrt &) { child<QPushButton>("CommandPrint")->click(); }), PrintOutcome::Print);
+    EXPECT_TRUE(prompts.shown().isEmpty());
+
+    QString longName;
+    for (int i = 0; i < 10; ++i) longName += QString::fromUtf8("寿限無寿");
+    m.sheet.frame(FrameSlot::Name).text = longName; // 40 characters on A4
+    applyPaper(m, pv, res, env, 2, false);
+    const double mm = smallestCharacterMm(m, pv, FrameSlot::Name);
+    EXPECT_GT(mm, 1.0);
+    EXPECT_LT(mm, 3.0);
+    EXPECT_GE(smallestCharacterMm(m, pv, FrameSlot::Omotegaki), 3.0);
+    bool stillOpen = false;
+    PrintOutcome out = runModal([this, &stillOpen](FormPrt &d) {
+        child<QPushButton>("CommandPrint")->click(); // answered "No"
+        stillOpen = d.isVisible();
+        child<QPushButton>("CommandCancel")->click();
+    });
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(out, PrintOutcome::Cancel);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].kind, PromptKind::Question);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(QString::fromUtf8("お名前 約"))) << prompts.shown()[0].text.toStdString();
+    EXPECT_FALSE(prompts.shown()[0].text.contains(QString::fromUtf8("表書き")));
+    prompts.clear();
+    prompts.answer(true);
+    out = runModal([this](FormPrt &) { child<QPushButton>("CommandPrint")->click(); });
+    EXPECT_EQ(out, PrintOutcome::Print);
+    EXPECT_EQ(prompts.shown().size(), 1); // once per print
+}

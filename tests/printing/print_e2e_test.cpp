@@ -353,6 +353,87 @@ TEST_F(PrintEndToEnd, UserDefinedPaperCarriesEveryFrameAndEveryTagInBothOrientat
     }
 }
 
+// "印刷方向を変更する" on a standard paper: the page is that paper in landscape, so the
+// sheet is turned onto it and lands whole. Every frame has its own ink, and each must print
+// as much ink as the preview shows.
+TEST_F(PrintEndToEnd, ChangedOrientationOnAStandardPaperLandsTheWholeSheet)
+{
+    const std::vector<QRgb> palette = {0xFFE00000, 0xFF009600, 0xFF0000E6, 0xFFD200D2,
+                                       0xFF00A0A0, 0xFF8C8C00, 0xFFF07800};
+    const char *texts[kFrameCount] = {"令和元年", "御祝", "吉日", "内", "東京都", "山田太郎", "様"};
+    struct Case {
+        const char *what;
+        int row;
+        int tags; // 0: a single sheet
+        QPageSize paper;
+        int code;
+    };
+    // Seven tags of 41 x 210 with their 10 mm margin make a strip exactly as long as A4.
+    const Case cases[] = {{"A4", 2, 0, QPageSize(QPageSize::A4), 9},
+                          {"A3", 3, 0, QPageSize(QPageSize::A3), 8},
+                          {"B4", 5, 0, QPageSize(QPageSize::JisB4), 12},
+                          {"strip of seven on A4", 13, 7, QPageSize(QPageSize::A4), 9}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m = defaultModel();
+        m.paperTable[13] = {QStringLiteral("細短冊"), QStringLiteral("210"), QStringLiteral("41"), QStringLiteral("40"), {}};
+        m.print.printMizuhiki = false;
+        m.print.multiTag = c.tags > 0;
+        m.print.tagCount = QString::number(c.tags);
+        m.print.orientationChanged = true;
+        applyPaper(m, pv, res, env, c.row, true);
+        for (int slot = 0; slot < kFrameCount; ++slot) {
+            TextFrame &f = m.sheet.frames[slot];
+            f.text = QString::fromUtf8(texts[slot]);
+            f.colour = colourFromQRgb(palette[slot]);
+        }
+        applyPaper(m, pv, res, env, c.row, false);
+        // The turned drawing starts at the printable area's far edge across and its top edge
+        // down: the adjustments that cancel those margins put the sheet on the paper's corner.
+        {
+            QPrinter probe(QPrinterInfo::printerInfo(kSheetQueue), QPrinter::HighResolution);
+            probe.setPageOrientation(QPageLayout::Landscape);
+            probe.setPageSize(c.paper);
+            const QMarginsF mg = probe.pageLayout().margins(QPageLayout::Millimeter);
+            m.print.horizontalMm = QString::number(2 - mg.top(), 'f', 2);
+            m.print.verticalMm = QString::number(3 - mg.right(), 'f', 2);
+        }
+
+        PageRaster preview;
+        renderSheet(preview, m, pv, res, env);
+        const std::vector<Ink> want = inkByColour(preview.image(), kPixelsPerMm, palette);
+
+        const QString pdf = print();
+        ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue in " << out.toStdString();
+        EXPECT_EQ(report.askedPaperCode, c.code);
+        EXPECT_EQ(report.takenPaperCode, c.code);
+        EXPECT_FALSE(report.paperFellBack);
+        EXPECT_EQ(report.orientation, 2);
+        const QList<QImage> imgs = pages(pdf);
+        ASSERT_EQ(imgs.size(), 1);
+        const QImage &img = imgs.first();
+        const QSizeF paperMm = c.paper.size(QPageSize::Millimeter);
+        EXPECT_TRUE(sameSizeEitherWay(QSizeF(img.width() / kPxPerMm, img.height() / kPxPerMm), paperMm, 1))
+            << img.width() / kPxPerMm << " x " << img.height() / kPxPerMm;
+
+        const std::vector<Ink> got = inkByColour(img, kPxPerMm, palette);
+        for (int slot = 0; slot < kFrameCount; ++slot) {
+            SCOPED_TRACE(texts[slot]);
+            ASSERT_GT(want[slot].areaMm2, 3.0) << "the preview shows no ink of this frame";
+            EXPECT_NEAR(got[slot].areaMm2 / want[slot].areaMm2, 1.0, 0.05)
+                << got[slot].areaMm2 << " mm2 printed, " << want[slot].areaMm2 << " mm2 on the preview";
+            EXPECT_TRUE(sameSizeEitherWay(got[slot].boxMm.size(), want[slot].boxMm.size(), 1.5))
+                << "printed " << got[slot].boxMm.width() << " x " << got[slot].boxMm.height() << ", preview "
+                << want[slot].boxMm.width() << " x " << want[slot].boxMm.height();
+        }
+        if (c.tags > 0) {
+            // Seven separate names along the strip, whichever way it lies on the paper.
+            const int axis = img.width() > img.height() ? 0 : 1;
+            EXPECT_EQ(inkRuns(img, kPxPerMm, palette[slotIndex(FrameSlot::Name)], axis, 3), c.tags);
+        }
+    }
+}
+
 // The paper the queue holds is read back by its size. A user-defined size the queue refuses
 // (below its smallest page) must not pass for taken just because the printer still holds
 // some other user-defined page from the job before: it falls back to A4.
