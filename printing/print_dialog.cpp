@@ -634,6 +634,11 @@ PrintOutcome FormPrt::showModal()
 
 void FormPrt::closePrintDialog(PrintOutcome outcome)
 {
+    // The print goes out first: a print that did not happen takes no log.
+    if (outcome == PrintOutcome::Print && printNow) {
+        normaliseCounts();
+        if (!printNow()) return;
+    }
     // 1. The log, while the dialog is still on screen. 2. The profile.
     if (takePrintLog) takePrintLog(*this);
     storeProfile();
@@ -645,6 +650,16 @@ void FormPrt::finishClosing(PrintOutcome outcome)
     // 3. The outcome for the caller.
     outcome_ = outcome;
     // 4. Copies and tag count as plain half-width numbers of at least 1.
+    normaliseCounts();
+    // 5. The last printer and paper.
+    writeLastPrinter();
+    // 6. Hidden, ready for the next print command.
+    done(static_cast<int>(outcome));
+    hide();
+}
+
+void FormPrt::normaliseCounts()
+{
     for (QLineEdit *field : {copies_, tagCount_}) {
         QString t = toHalfWidth(field->text());
         if (leadingNumber(t) < 1) t = QStringLiteral("1");
@@ -655,11 +670,6 @@ void FormPrt::finishClosing(PrintOutcome outcome)
     }
     model_.print.copies = copies_->text();
     model_.print.tagCount = tagCount_->text();
-    // 5. The last printer and paper.
-    writeLastPrinter();
-    // 6. Hidden, ready for the next print command.
-    done(static_cast<int>(outcome));
-    hide();
 }
 
 void FormPrt::writeLastPrinter()
