@@ -42,6 +42,27 @@ QString withDetail(const QString &text, const QString &detail)
     return detail.isEmpty() ? text : QStringLiteral("%1（%2）").arg(text, detail);
 }
 
+bool serviceReachable()
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http) return false;
+    httpClose(http);
+    return true;
+}
+
+// Why the service did not take a job: its own answer, or, when that is vague, whether the
+// service or the queue is there at all.
+QString whyNotTaken(const QString &printer, int status, const QString &text)
+{
+    if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        return refusalReason(printer, status, text);
+    if (!serviceReachable()) return refusalReason(printer, IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, text);
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queueName(printer).constData(), nullptr);
+    if (!dest) return refusalReason(printer, IPP_STATUS_ERROR_NOT_FOUND, text);
+    cupsFreeDests(1, dest);
+    return refusalReason(printer, status, text);
+}
+
 } // namespace
 
 JobOptions jobOptionsOf(const QPrinter &printer)
@@ -50,7 +71,6 @@ JobOptions jobOptionsOf(const QPrinter &printer)
     const QPageLayout layout = printer.pageLayout();
     o.media = layout.pageSize().key();
     o.copies = std::max(1, printer.copyCount());
-    o.landscape = layout.orientation() == QPageLayout::Landscape;
     o.monochrome = printer.colorMode() == QPrinter::GrayScale;
     o.manualFeed = printer.paperSource() == QPrinter::Manual;
     return o;
@@ -69,7 +89,9 @@ QString fateText(JobFate fate)
 SpooledJob::SpooledJob(QPrinter &printer, const QString &printerName) : printer_(printer), printerName_(printerName)
 {
     // A printer already told to write a file (PDF output) keeps doing so.
-    if (printer_.outputFormat() != QPrinter::NativeFormat || !printer_.outputFileName().isEmpty()) return;
+    if (!printer_.outputFileName().isEmpty()) return;
+    // Without any print queue Qt falls back to a PDF writer with nowhere to write.
+    if (printer_.outputFormat() != QPrinter::NativeFormat) return;
     // No ".pdf" ending: that would turn the printer into a PDF writer with its own page set-up.
     spool_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("ozn-job-XXXXXX.spool")));
     if (spool_->open()) {
@@ -90,18 +112,22 @@ JobTicket SpooledJob::submit(const QString &title)
     JobTicket t;
     t.printer = printerName_;
     t.title = title;
-    if (printer_.outputFormat() != QPrinter::NativeFormat && !spool_) {
+    if (!printer_.outputFileName().isEmpty() && !spool_) {
         t.toFile = true;
         t.fate = printer_.printerState() == QPrinter::Error ? JobFate::Failed : JobFate::Printed;
         if (t.fate == JobFate::Failed) t.reason = QStringLiteral("ファイル %1 に書き込めませんでした").arg(printer_.outputFileName());
         return t;
     }
-    if (!spool_) {
-        t.reason = QStringLiteral("印刷データを作る一時ファイルを開けませんでした（%1）").arg(QDir::tempPath());
-        return t;
-    }
     if (printerName_.isEmpty()) {
         t.reason = QStringLiteral("プリンタが選ばれていません");
+        return t;
+    }
+    if (printer_.outputFormat() != QPrinter::NativeFormat) {
+        t.reason = whyNotTaken(printerName_, IPP_STATUS_ERROR_NOT_FOUND, QString());
+        return t;
+    }
+    if (!spool_) {
+        t.reason = QStringLiteral("印刷データを作る一時ファイルを開けませんでした（%1）").arg(QDir::tempPath());
         return t;
     }
     if (QFileInfo(spool_->fileName()).size() == 0 || printer_.printerState() == QPrinter::Error) {
@@ -118,8 +144,9 @@ JobTicket SpooledJob::submit(const QString &title)
         count = cupsAddOption("copies", QByteArray::number(o.copies).constData(), count, &options);
         count = cupsAddOption("Collate", "True", count, &options);
     }
+    // The orientation is in the pages themselves (a landscape page is drawn wide), as with
+    // Qt's own printing; asking the service for it as well would turn the page once more.
     count = cupsAddOption("sides", "one-sided", count, &options);
-    if (o.landscape) count = cupsAddOption("landscape", "", count, &options);
     count = cupsAddOption("print-color-mode", o.monochrome ? "monochrome" : "color", count, &options);
     if (o.manualFeed) count = cupsAddOption("media-source", "manual", count, &options);
 
@@ -129,7 +156,7 @@ JobTicket SpooledJob::submit(const QString &title)
     cupsFreeOptions(count, options);
     if (t.id <= 0) {
         t.id = 0;
-        t.reason = refusalReason(printerName_, cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
+        t.reason = whyNotTaken(printerName_, cupsLastError(), QString::fromUtf8(cupsLastErrorString()));
         return t;
     }
     // Taken; what becomes of it is seen by looking again.

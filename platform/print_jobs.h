@@ -16,7 +16,6 @@ namespace ozn {
 struct JobOptions {
     QString media;          // the paper's key: "A4", "Custom.210x285mm"
     int copies = 1;         // copies the printer makes
-    bool landscape = false;
     bool monochrome = false;
     bool manualFeed = false;
 };

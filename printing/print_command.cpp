@@ -79,6 +79,8 @@ PrintCommandReport runPrintCommand(FormPrt &dialog, const PrintCommandHooks &hoo
     }
     // 5. The paper's name above the preview.
     if (hooks.paperName) dialog.setPaperName(hooks.paperName());
+    // No printer: told now; the dialog still opens (an image file can be written).
+    if (!dialog.hasPrinters()) prompts().message(kPrintCaption, kNoPrinterMessage, PromptIcon::Error);
     // 6. The dialog; "印刷開始" prints from inside it.
     dialog.printNow = [&] {
         report.job = printSheet(dialog, hooks.jobTitle, report.printed);

@@ -380,7 +380,7 @@ void FormPrt::prepare()
             printerList_->addItems(installed);
         }
         if (installed.isEmpty()) {
-            prompts().message(kPrintCaption, kNoPrinterMessage, PromptIcon::Error);
+            // Told when the user prints (start-up goes on without a box nobody asked for).
             const QSignalBlocker block(paperList_);
             paperList_->clear();
             paperCodes_.clear();
@@ -412,6 +412,8 @@ void FormPrt::prepare()
     model_.print.printerName = printerList_->currentText();
     requestRedraw();
 }
+
+bool FormPrt::hasPrinters() const { return printerList_->count() > 0; }
 
 void FormPrt::choosePrinter(const QString &name)
 {

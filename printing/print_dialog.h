@@ -49,6 +49,8 @@ public:
     // adjustment lists, the model's print options into the controls.
     void prepare();
     bool isPrepared() const { return prepared_; }
+    // False when no printer is listed.
+    bool hasPrinters() const;
     // The controls from the model's print options, which others may have set (a record's
     // copies, the settings file); the printer and the paper choice stay.
     void syncFromOptions();

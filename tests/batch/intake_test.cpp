@@ -398,13 +398,13 @@ TEST_F(IntakeTest, RecordsThatDidNotPrintAreHandedBackBesideTheBatchFile)
     const QString back = window->paths().dataFolder + "/MEIBO/" + kUnprintedFileName;
     struct Case {
         const char *mode;
-        QList<DialogOutcome> dialog; // with the print dialog, what it answers for each record
+        QList<DialogOutcome> dialog; // with the print dialog, its answer for each record it opens for
         QStringList want;
     };
     const Case cases[] = {
         {"MEIBO,3,0,0",
-         {DialogOutcome::Failed, DialogOutcome::Printed, DialogOutcome::Printed, DialogOutcome::Waiting,
-          DialogOutcome::Cancelled, DialogOutcome::Failed},
+         {DialogOutcome::Failed, DialogOutcome::Printed, DialogOutcome::Waiting, DialogOutcome::Cancelled,
+          DialogOutcome::Failed},
          {lines[0], lines[2], lines[5]}},
         {"MEIBO,3,0,1", {}, {lines[0], lines[2]}},
     };

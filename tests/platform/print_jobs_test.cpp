@@ -5,6 +5,9 @@
 #include "support/end_to_end.h"
 #include "support/fault_queue.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -59,9 +62,9 @@ TEST_F(PrintJobsTest, FaultsOfTheQueueAreToldInWordsAndNeverAsPrinted)
         JobFate fate;
         const char *words;
     } cases[] = {
-        {"reject", JobFate::Failed, "は現在ジョブを受け付けていません"},
-        {"disable", JobFate::Waiting, "が停止しているため、印刷を待っています"},
-        {"remove", JobFate::Failed, "が見つかりません"},
+        {"reject", JobFate::Failed, " は現在ジョブを受け付けていません"},
+        {"disable", JobFate::Waiting, " が停止しているため、印刷を待っています"},
+        {"remove", JobFate::Failed, " が見つかりません（削除されたか、名前が変わりました）"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fault);
@@ -80,7 +83,7 @@ TEST_F(PrintJobsTest, FaultsOfTheQueueAreToldInWordsAndNeverAsPrinted)
     }
 }
 
-TEST_F(PrintJobsTest, AJobCarriesThePaperOrientationCopiesColourAndFeed)
+TEST_F(PrintJobsTest, AJobCarriesThePaperCopiesColourAndFeed)
 {
     const struct {
         const char *what;
@@ -95,7 +98,7 @@ TEST_F(PrintJobsTest, AJobCarriesThePaperOrientationCopiesColourAndFeed)
              p.setColorMode(QPrinter::GrayScale);
              p.setPaperSource(QPrinter::Manual);
          },
-         {{"media", "A5"}, {"landscape", "true"}, {"copies", "3"}, {"print-color-mode", "monochrome"},
+         {{"media", "A5"}, {"copies", "3"}, {"print-color-mode", "monochrome"},
           {"media-source", "manual"}}},
         {"a user-defined strip page, one copy, colour",
          [](QPrinter &p) {
@@ -115,9 +118,12 @@ TEST_F(PrintJobsTest, AJobCarriesThePaperOrientationCopiesColourAndFeed)
         EXPECT_EQ(t.fate, JobFate::Waiting);
         const QMap<QString, QString> held = jobAttributes(t.id);
         for (auto it = c.want.cbegin(); it != c.want.cend(); ++it)
-            EXPECT_EQ(held.value(it.key()), it.value()) << it.key().toStdString();
+            EXPECT_EQ(held.value(it.key()), it.value()) << it.key().toStdString() << " is "
+                                                         << held.value(it.key()).toStdString();
         if (!c.want.contains(QStringLiteral("copies"))) EXPECT_FALSE(held.contains(QStringLiteral("copies")) && held.value("copies") != "1");
-        if (!c.want.contains(QStringLiteral("landscape"))) EXPECT_FALSE(held.contains(QStringLiteral("landscape")));
+        // The orientation is carried by the page itself, never asked of the service again.
+        EXPECT_FALSE(held.contains(QStringLiteral("landscape")));
+        EXPECT_FALSE(held.contains(QStringLiteral("orientation-requested")));
         if (!c.want.contains(QStringLiteral("media-source"))) EXPECT_FALSE(held.contains(QStringLiteral("media-source")));
     }
 }
@@ -132,7 +138,7 @@ TEST_F(PrintJobsTest, AnUnreachableServiceIsToldAtOnce)
     cupsSetServer(nullptr);
     EXPECT_EQ(t.fate, JobFate::Failed);
     EXPECT_EQ(t.id, 0);
-    EXPECT_EQ(t.reason, u("印刷サービス（CUPS）に接続できません"));
+    EXPECT_EQ(t.reason, u("印刷サービス（CUPS）に接続できません")) << t.reason.toStdString();
 }
 
 TEST(PrintJobs, RefusalsAreToldByTheirStatus)

@@ -23,8 +23,8 @@ TEST_F(PrintDialogTest, APrinterThatDoesNotTakeTheSheetIsToldAndTheDialogStays)
         const char *fault;
         const char *words;
     } cases[] = {
-        {"reject", "は現在ジョブを受け付けていません"},
-        {"remove", "が見つかりません（削除されたか、名前が変わりました）"},
+        {"reject", " は現在ジョブを受け付けていません"},
+        {"remove", " が見つかりません（削除されたか、名前が変わりました）"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fault);
