@@ -66,6 +66,8 @@ PrintCommandReport runPrintCommand(FormPrt &dialog, const PrintCommandHooks &hoo
     Model &m = dialog.model();
     if (!dialog.isPrepared()) dialog.prepare();
     dialog.syncFromOptions();
+    // A rotation tool that gave no answer is asked again once per opening, not per redraw.
+    dialog.resources().retryTurns();
     // 1. The dialog must be able to come to the front.
     if (hooks.notTopmost) hooks.notTopmost();
     {
