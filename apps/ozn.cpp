@@ -84,6 +84,11 @@ int main(int argc, char **argv)
     Model model = defaultModel();
     MainWindow window(model);
     qtPrompts().setParent(&window);
+    // A batch without a display: nobody could dismiss a box, so messages go to standard error.
+    StandardErrorPrompts headlessPrompts;
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen") &&
+        app.arguments().value(1).startsWith(QStringLiteral("MEIBO")))
+        setPrompts(&headlessPrompts);
     new PictureMenu(window); // owned by the window
 
     StartupInputs in = StartupInputs::fromEnvironment(commandLine.arguments);
@@ -129,12 +134,16 @@ int main(int argc, char **argv)
             dialog.setBatchMode(true); // the batch's own mizuhiki choice stays
             dialog.applyProfile(ProfileSource::Current);
         };
-        options.hooks.runPrintCommand = [printCommand] {
-            const PrintCommandReport r = printCommand();
-            if (r.outcome == PrintOutcome::Print) return DialogOutcome::Printed;
-            if (r.outcome == PrintOutcome::ImageFile && r.exported == ExportResult::Written) return DialogOutcome::Exported;
-            return DialogOutcome::Cancelled;
-        };
+        // Without a display nobody could answer the print dialog either.
+        if (options.tellUser)
+            options.hooks.runPrintCommand = [printCommand] {
+                const PrintCommandReport r = printCommand();
+                if (r.outcome == PrintOutcome::Print)
+                    return r.job.fate == JobFate::Waiting ? DialogOutcome::Waiting : DialogOutcome::Printed;
+                if (r.outcome == PrintOutcome::ImageFile && r.exported == ExportResult::Written) return DialogOutcome::Exported;
+                // Cancelled after the printer refused it: the sheet did not print.
+                return r.refusals > 0 ? DialogOutcome::Failed : DialogOutcome::Cancelled;
+            };
         batchStatus = runBatchHandOff(window, commandLine, options).exitStatus();
     };
 
@@ -146,7 +155,10 @@ int main(int argc, char **argv)
     window.provideCommand(Command::SaveDocument, [&files] { files.run(FileWindow::Role::Save); });
     provideInputHelpers(window);
     // A batch hand-off has printed its records; the program ends without writing settings.
-    if (started.endProgram) return batchStatus;
+    if (started.endProgram) {
+        setPrompts(nullptr);
+        return batchStatus;
+    }
 
     preparedPrintDialog();
     window.provideCommand(Command::Print, [printCommand] { printCommand(); });

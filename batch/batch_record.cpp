@@ -128,7 +128,7 @@ RecordFileRead readRecordFile(const QString &path, bool firstOnly)
     f.undecodable = text.undecodable;
     for (int i = 0; i < text.lines.size(); ++i) {
         if (text.lines[i].trimmed().isEmpty()) continue;
-        f.records.append({i + 1, readRecord(text.lines[i])});
+        f.records.append({i + 1, readRecord(text.lines[i]), text.lines[i]});
         if (text.undecodableLines.contains(i)) f.undecodableLines.append({i + 1, text.lines[i]});
         if (firstOnly) break;
     }
@@ -181,6 +181,32 @@ TextWriteResult writeRecordFile(const QString &path, const QList<BatchRecord> &r
     QStringList lines;
     for (const BatchRecord &r : records) lines << writeRecord(r);
     return writeTextLines(path, lines, TextWriting::Cp932OrUtf8);
+}
+
+namespace {
+QStringList recordLinesOf(const QString &path)
+{
+    QStringList lines;
+    for (const QString &l : readTextLines(path, TextDecoding::Utf8OrCp932).lines)
+        if (!l.trimmed().isEmpty()) lines << l;
+    return lines;
+}
+} // namespace
+
+TextWriteResult handBackRecords(const QString &folder, const QStringList &lines)
+{
+    const QString path = joinPath(folder, kUnprintedFileName);
+    // An earlier batch's records not yet taken back stay first.
+    return writeTextLines(path, recordLinesOf(path) + lines, TextWriting::Cp932OrUtf8);
+}
+
+QStringList takeHandedBackRecords(const QString &folder)
+{
+    const QString path = joinPath(folder, kUnprintedFileName);
+    if (!QFileInfo::exists(path)) return {};
+    const QStringList lines = recordLinesOf(path);
+    QFile::remove(path);
+    return lines;
 }
 
 } // namespace ozn

@@ -110,6 +110,9 @@ int recordInkSlot(const BatchRecord &r);
 inline const QString kBatchFolderName = QStringLiteral("MEIBO");     // in the data folder
 inline const QString kBatchFileName = QStringLiteral("meibo.csv");   // the records of one hand-off
 inline const QString kHandOffFileName = QStringLiteral("TOOZN.csv"); // one record, in the settings folder
+// Records of a batch that did not print, handed back beside the batch file for MEIBO to
+// put into its list again.
+inline const QString kUnprintedFileName = QStringLiteral("unprinted.csv");
 
 // The batch file: "meibo.csv" in the folder "MEIBO" of the data folder. Names are matched
 // without regard to case, since MEIBO writes "MEIBO" and older copies of ozn asked for
@@ -120,6 +123,7 @@ QString findBatchFile(const QString &dataFolder);
 struct RecordLine {
     int lineNumber = 0; // 1-based line of the file
     RecordRead read;
+    QString text;       // the line as it stood
 };
 
 struct RecordFileRead {
@@ -143,5 +147,12 @@ RecordFileRead readRecordFile(const QString &path, bool firstOnly = false);
 // Writes record lines with CR LF, whole or not at all: code page 932, or UTF-8 with a
 // byte-order mark when a character does not fit it.
 TextWriteResult writeRecordFile(const QString &path, const QList<BatchRecord> &records);
+
+// Adds record lines to the hand-back file in a folder (after the lines it holds already),
+// whole or not at all.
+TextWriteResult handBackRecords(const QString &folder, const QStringList &lines);
+// Takes the hand-back file's records out of a folder: its non-empty lines in order; the
+// file is removed once read. Nothing (and nothing removed) when there is no file.
+QStringList takeHandedBackRecords(const QString &folder);
 
 } // namespace ozn

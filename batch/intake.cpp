@@ -8,6 +8,7 @@
 #include "engine/frame_layout.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
+#include "platform/print_jobs.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
 #include "sheet/version.h"
@@ -70,6 +71,7 @@ QString outcomeText(RecordOutcome o)
     case RecordOutcome::Skipped: return QStringLiteral("飛ばしました");
     case RecordOutcome::Failed: return QStringLiteral("印刷できませんでした");
     case RecordOutcome::NotReached: return QStringLiteral("印刷していません");
+    case RecordOutcome::Waiting: return fateText(JobFate::Waiting);
     }
     return {};
 }
@@ -87,10 +89,18 @@ void setInk(MainWindow &w, int slot)
 // job per record sends (and encodes) every picture again.
 struct BatchJob {
     std::unique_ptr<QPrinter> printer;
+    std::unique_ptr<SpooledJob> spool; // before the printer goes
     std::unique_ptr<PrinterPage> page;
     SheetJob job;
+    QString title;
     int number = 0;     // counted from 0 within the batch
     QList<int> records; // the report's records drawn into it
+};
+
+// A job handed to the print service, and the records it carries.
+struct SentJob {
+    JobTicket ticket;
+    QList<int> records;
 };
 
 bool printerFailed(const QPrinter &p)
@@ -98,9 +108,33 @@ bool printerFailed(const QPrinter &p)
     return p.printerState() == QPrinter::Error || p.printerState() == QPrinter::Aborted;
 }
 
-QString refusedBy(const QPrinter &p)
+QString refusedBy(const QString &printer)
 {
-    return QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした").arg(p.printerName());
+    return QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした").arg(printer);
+}
+
+void logRecord(const BatchRecordReport &rec)
+{
+    logLine(QStringLiteral("（%1行目）%2: %3%4")
+                .arg(rec.lineNumber)
+                .arg(rec.name.isEmpty() ? QStringLiteral("（お名前なし）") : rec.name, outcomeText(rec.outcome),
+                     rec.reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(rec.reason)));
+}
+
+// The records of a job take the job's fate.
+void settleRecords(const SentJob &sent, BatchReport &report)
+{
+    for (int r : sent.records) {
+        BatchRecordReport &rec = report.records[r];
+        if (rec.outcome != RecordOutcome::Printed) continue;
+        switch (sent.ticket.fate) {
+        case JobFate::Printed: break;
+        case JobFate::Waiting: rec.outcome = RecordOutcome::Waiting; break;
+        case JobFate::Failed: rec.outcome = RecordOutcome::Failed; break;
+        }
+        rec.reason = sent.ticket.reason;
+        logRecord(rec);
+    }
 }
 
 // Opens a job on the program's printer, set up from the current sheet.
@@ -113,32 +147,39 @@ std::unique_ptr<BatchJob> openJob(MainWindow &w, const QString &docName, int ind
     job->printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                                  : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     job->printer->setDocName(docName);
+    job->title = docName;
     if (o.preparePrinter) o.preparePrinter(*job->printer, index);
     if (job->printer->outputFormat() == QPrinter::NativeFormat && info.isNull()) {
-        *problem = kNoPrinterMessage;
+        // A printer chosen earlier and deleted since is not silently swapped for another.
+        *problem = name.isEmpty() ? kNoPrinterMessage : printerMissingReason(name);
         return nullptr;
     }
+    job->spool = std::make_unique<SpooledJob>(*job->printer, info.isNull() ? name : info.printerName());
     job->page = std::make_unique<PrinterPage>(*job->printer);
     job->job = beginSheetJob(*job->page, w.model(), w.sheetView().preview());
     return job;
 }
 
-// Ends the job so that its pages go out. When the printer refuses it after all, the
-// records drawn into it did not print after all either.
-void closeJob(std::unique_ptr<BatchJob> &job, BatchReport &report)
+// Ends the job and hands it to the print service. A job refused there fails every record
+// drawn into it.
+void closeJob(std::unique_ptr<BatchJob> &job, BatchReport &report, QList<SentJob> &sent)
 {
     if (!job) return;
     endSheetJob(job->job);
-    if (printerFailed(*job->printer)) {
-        const QString why = refusedBy(*job->printer);
-        for (int r : std::as_const(job->records)) {
-            BatchRecordReport &rec = report.records[r];
-            if (rec.outcome != RecordOutcome::Printed) continue;
-            rec.outcome = RecordOutcome::Failed;
-            rec.reason = why;
-            logLine(QStringLiteral("（%1行目）%2: %3（%4）").arg(rec.lineNumber).arg(rec.name, outcomeText(rec.outcome), why));
-        }
+    if (job->job.pagesDrawn > 0 && !job->records.isEmpty()) {
+        SentJob s;
+        s.records = job->records;
+        s.ticket = job->spool->submit(job->title);
+        if (s.ticket.fate == JobFate::Failed && s.ticket.reason.isEmpty())
+            s.ticket.reason = refusedBy(s.ticket.printer);
+        if (s.ticket.id > 0)
+            logLine(QStringLiteral("印刷ジョブ %1（%2）をプリンタ %3 に送りました")
+                        .arg(s.ticket.id)
+                        .arg(s.ticket.title, s.ticket.printer));
+        if (s.ticket.fate == JobFate::Failed) settleRecords(s, report);
+        sent.append(s);
     }
+    job->spool.reset();
     job->page.reset();
     job.reset();
 }
@@ -274,6 +315,17 @@ int BatchReport::count(RecordOutcome o) const
     return n;
 }
 
+QStringList BatchReport::unprintedLines() const
+{
+    QStringList lines;
+    for (const BatchRecordReport &r : records)
+        if ((r.outcome == RecordOutcome::Failed || r.outcome == RecordOutcome::Skipped ||
+             r.outcome == RecordOutcome::NotReached) &&
+            !r.line.isEmpty())
+            lines << r.line;
+    return lines;
+}
+
 int BatchReport::exitStatus() const
 {
     if (!problem.isEmpty() || !fileOpened) return 1;
@@ -326,6 +378,21 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
 
     // 4. The records.
     const RecordFileRead file = readRecordFile(report.batchFile);
+    // Nothing can print: every record goes back to MEIBO's list.
+    const auto giveUp = [&](const RecordFileRead &f) {
+        for (const RecordLine &l : f.records) {
+            BatchRecordReport rec;
+            rec.lineNumber = l.lineNumber;
+            rec.line = l.text;
+            report.records.append(rec);
+        }
+        QString text = report.problem;
+        const QString folder = QFileInfo(report.batchFile).absolutePath();
+        if (!f.records.isEmpty() && handBackRecords(folder, report.unprintedLines()).written)
+            text += QStringLiteral("\r\n\r\n%1 件のデータは MEIBO の一覧に戻ります").arg(f.records.size());
+        tell(text, PromptIcon::Error);
+        return report;
+    };
     report.fileOpened = file.opened;
     if (!file.opened) {
         report.problem = QStringLiteral("一括印刷のファイルを開けませんでした\r\n\r\n%1")
@@ -334,20 +401,16 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         return report;
     }
     if (!automatic && !options.hooks.runPrintCommand) {
-        report.problem = QStringLiteral("「自動」をオフにした一括印刷には印刷ダイアログが要りますが、"
-                                        "このバージョンにはまだ組み込まれていません。\r\n"
+        report.problem = QStringLiteral("「自動」をオフにした一括印刷は印刷ダイアログを開きますが、"
+                                        "画面がないため開けません。\r\n"
                                         "MEIBO の「自動」をオンにして印刷し直して下さい（%1 件は印刷していません）")
                              .arg(file.records.size());
-        for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
-        tell(report.problem, PromptIcon::Error);
-        return report;
+        return giveUp(file);
     }
 
     if (automatic && !options.preparePrinter && QPrinterInfo::availablePrinterNames().isEmpty()) {
         report.problem = kNoPrinterMessage;
-        for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
-        tell(report.problem, PromptIcon::Error);
-        return report;
+        return giveUp(file);
     }
 
     const int total = static_cast<int>(file.records.size());
@@ -392,9 +455,8 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
         if (options.tellUser && !prompts().ask(caption, text, PromptIcon::Warning)) {
             report.problem = QStringLiteral("読み取れない文字を含む行があるため、一括印刷を中止しました");
-            for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
             logLine(report.problem);
-            return report;
+            return giveUp(file);
         }
     }
     // Records whose characters would print too small to read are named by line once, before
@@ -413,18 +475,20 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
         if (options.tellUser && !prompts().ask(caption, text, PromptIcon::Warning)) {
             report.problem = QStringLiteral("文字が小さく印刷されるデータがあるため、一括印刷を中止しました");
-            for (const RecordLine &l : file.records) report.records.append({l.lineNumber, QString(), RecordOutcome::NotReached, QString()});
             restoreEndTexts(m, before);
             logLine(report.problem);
-            return report;
+            return giveUp(file);
         }
     }
     std::unique_ptr<BatchJob> job;
+    QList<SentJob> sent;
     int jobsOpened = 0;
+    const auto failures = [&report] { return report.count(RecordOutcome::Failed) + report.count(RecordOutcome::Skipped); };
     for (int i = 0; i < total; ++i) {
         const RecordLine &line = file.records[i];
         BatchRecordReport rec;
         rec.lineNumber = line.lineNumber;
+        rec.line = line.text;
         rec.name = frameTextFromField(line.read.record.frames[slotIndex(FrameSlot::Name)]).simplified();
         if (report.stopped || (progress && progress->stopRequested())) {
             report.stopped = true;
@@ -435,6 +499,9 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
             progress->showRecord(i, rec.name);
             QApplication::processEvents();
         }
+        const int index = static_cast<int>(report.records.size());
+        bool inJob = false; // drawn into a job that has not gone out yet
+        bool closeNow = false;
         const QString why = leftOutBecause(line);
         if (!why.isEmpty()) {
             rec.outcome = RecordOutcome::Skipped;
@@ -446,7 +513,7 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
             rec.name = oneLineName(m);
             if (automatic) {
                 const JobSetUp setUp = jobSetUpOf(m.print, w.sheetView().preview());
-                if (job && !job->job.setUp.sharesJobWith(setUp)) closeJob(job, report);
+                if (job && !job->job.setUp.sharesJobWith(setUp)) closeJob(job, report, sent);
                 QString problem;
                 if (!job) {
                     // Titled after every record the job will carry, so the queue does not
@@ -470,24 +537,30 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
                 if (job) {
                     SheetView &view = w.sheetView();
                     drawSheetPages(job->job, m, view.preview(), res, view.layoutEnv());
-                    if (printerFailed(*job->printer)) problem = refusedBy(*job->printer);
+                    if (printerFailed(*job->printer)) problem = refusedBy(job->printer->printerName());
                 }
                 if (problem.isEmpty()) {
-                    rec.outcome = RecordOutcome::Printed;
+                    rec.outcome = RecordOutcome::Printed; // until the job's fate is known
                     rec.job = job->number;
-                    job->records.append(static_cast<int>(report.records.size()));
+                    job->records.append(index);
+                    inJob = true;
                 } else {
                     rec.outcome = RecordOutcome::Failed;
                     rec.reason = problem;
                 }
                 // A record whose copies the printer makes goes out on its own, at once. A job
                 // that failed is given up; the next record tries a new one.
-                if (job && (!problem.isEmpty() || !setUp.sharesJobWith(setUp))) closeJob(job, report);
+                closeNow = job && (!problem.isEmpty() || !setUp.sharesJobWith(setUp));
             } else {
                 switch (options.hooks.runPrintCommand()) {
                 case DialogOutcome::Printed: rec.outcome = RecordOutcome::Printed; break;
+                case DialogOutcome::Waiting: rec.outcome = RecordOutcome::Waiting; break;
                 case DialogOutcome::Exported: rec.outcome = RecordOutcome::Exported; break;
                 case DialogOutcome::Cancelled: rec.outcome = RecordOutcome::Cancelled; break;
+                case DialogOutcome::Failed:
+                    rec.outcome = RecordOutcome::Failed;
+                    rec.reason = QStringLiteral("プリンタが印刷を受け付けませんでした");
+                    break;
                 }
             }
         }
@@ -495,42 +568,88 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
                     .arg(i + 1)
                     .arg(total)
                     .arg(rec.lineNumber)
-                    .arg(rec.name.isEmpty() ? QStringLiteral("（お名前なし）") : rec.name, outcomeText(rec.outcome),
+                    .arg(rec.name.isEmpty() ? QStringLiteral("（お名前なし）") : rec.name,
+                         inJob ? QStringLiteral("印刷ジョブ %1 に入れました").arg(rec.job + 1) : outcomeText(rec.outcome),
                          rec.reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(rec.reason)));
         report.records.append(rec);
+        if (closeNow) closeJob(job, report, sent);
         if (options.afterRecord) options.afterRecord(i);
-        if (progress) QApplication::processEvents();
+        if (progress) {
+            progress->showFailed(failures());
+            QApplication::processEvents();
+        }
     }
     // Stopped or done: the pages drawn so far go out.
-    closeJob(job, report);
-    if (progress) progress->finish();
+    closeJob(job, report, sent);
+    // What became of the jobs the service took: a few seconds at most.
+    QList<JobTicket *> tickets;
+    for (SentJob &s : sent)
+        if (s.ticket.fate == JobFate::Waiting) tickets << &s.ticket;
+    if (!tickets.isEmpty()) {
+        if (progress) progress->showChecking();
+        lookAgain(tickets, kJobLookMs);
+    }
+    for (const SentJob &s : std::as_const(sent)) settleRecords(s, report);
+    if (progress) progress->finish(report.count(RecordOutcome::Printed), report.count(RecordOutcome::Waiting), failures());
     restoreEndTexts(m, before);
 
-    // 5. One message for everything that did not come out.
-    QStringList lines;
+    // The records that did not print go back to MEIBO's list.
+    const QStringList unprinted = report.unprintedLines();
+    QString handedBack;
+    if (!unprinted.isEmpty()) {
+        const QString folder = QFileInfo(report.batchFile).absolutePath();
+        if (handBackRecords(folder, unprinted).written) {
+            handedBack = QStringLiteral("印刷できなかった %1 件は MEIBO の一覧に戻ります。"
+                                        "プリンタを確かめてから、MEIBO でもう一度印刷して下さい。")
+                             .arg(unprinted.size());
+            logLine(QStringLiteral("印刷できなかった %1 件を %2 に書き戻しました")
+                        .arg(unprinted.size())
+                        .arg(QDir::toNativeSeparators(joinPath(folder, kUnprintedFileName))));
+        } else {
+            handedBack = QStringLiteral("印刷できなかったデータを %1 に書き戻せませんでした。"
+                                        "一括印刷のファイルに残っています。")
+                             .arg(QDir::toNativeSeparators(joinPath(folder, kUnprintedFileName)));
+            logLine(handedBack);
+        }
+    }
+
+    // 5. One message for everything that did not come out, and for what waits at a printer.
+    QStringList lines, waiting;
     for (const BatchRecordReport &r : report.records) {
         if (r.outcome == RecordOutcome::Skipped || r.outcome == RecordOutcome::Failed)
             lines << QStringLiteral("%1行目 %2: %3").arg(r.lineNumber).arg(r.name, r.reason);
+        if (r.outcome == RecordOutcome::Waiting) waiting << QStringLiteral("%1行目 %2").arg(r.lineNumber).arg(r.name);
     }
     const int notReached = report.count(RecordOutcome::NotReached);
-    if (!lines.isEmpty() || notReached > 0) {
-        QString text;
+    if (!lines.isEmpty() || notReached > 0 || !waiting.isEmpty()) {
+        QStringList parts;
         if (!lines.isEmpty())
-            text += QStringLiteral("次のデータは印刷できなかったため飛ばしました\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+            parts << QStringLiteral("次のデータは印刷できませんでした\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
         if (notReached > 0) {
             QStringList rest;
             for (const BatchRecordReport &r : report.records)
                 if (r.outcome == RecordOutcome::NotReached) rest << QStringLiteral("%1行目").arg(r.lineNumber);
-            if (!text.isEmpty()) text += QStringLiteral("\r\n\r\n");
-            text += QStringLiteral("一括印刷を中止しました。%1 件（%2）は印刷していません")
-                        .arg(notReached)
-                        .arg(rest.join(QStringLiteral("、")));
+            parts << QStringLiteral("一括印刷を中止しました。%1 件（%2）は印刷していません")
+                         .arg(notReached)
+                         .arg(rest.join(QStringLiteral("、")));
         }
-        text += QStringLiteral("\r\n\r\n一括印刷のファイル: %1").arg(QDir::toNativeSeparators(report.batchFile));
-        tell(text, PromptIcon::Warning);
+        if (!handedBack.isEmpty()) parts << handedBack;
+        if (!waiting.isEmpty()) {
+            QString why;
+            for (const BatchRecordReport &r : report.records)
+                if (r.outcome == RecordOutcome::Waiting && !r.reason.isEmpty()) why = r.reason;
+            parts << QStringLiteral("次のデータはプリンタに送りましたが、まだ印刷されていません（プリンタ待ち）。"
+                                    "プリンタが動き出すと印刷されます%1\r\n\r\n")
+                             .arg(why.isEmpty() ? QString() : QStringLiteral("\r\n（%1）").arg(why)) +
+                         waiting.join(QStringLiteral("\r\n"));
+        }
+        parts << QStringLiteral("一括印刷のファイル: %1").arg(QDir::toNativeSeparators(report.batchFile));
+        tell(parts.join(QStringLiteral("\r\n\r\n")),
+             lines.isEmpty() && notReached == 0 ? PromptIcon::Information : PromptIcon::Warning);
     }
-    logLine(QStringLiteral("一括印刷 終了: 印刷 %1 件、飛ばした %2 件、失敗 %3 件、未印刷 %4 件")
+    logLine(QStringLiteral("一括印刷 終了: 印刷 %1 件、プリンタ待ち %2 件、飛ばした %3 件、失敗 %4 件、未印刷 %5 件")
                 .arg(report.count(RecordOutcome::Printed))
+                .arg(report.count(RecordOutcome::Waiting))
                 .arg(report.count(RecordOutcome::Skipped))
                 .arg(report.count(RecordOutcome::Failed))
                 .arg(notReached));

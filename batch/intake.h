@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -34,8 +35,9 @@ void applyRecordRules(MainWindow &w, const BatchRecord &r);
 // Both, in that order.
 void applyRecord(MainWindow &w, const BatchRecord &r, const EndTextState &before);
 
-// How the print dialog ended for one record.
-enum class DialogOutcome { Printed, Exported, Cancelled };
+// How the print dialog ended for one record: printed, sent to a printer that holds it,
+// written as an image, cancelled, or cancelled after the printer refused the sheet.
+enum class DialogOutcome { Printed, Waiting, Exported, Cancelled, Failed };
 
 // Operations of the print dialog the intake borrows; an empty one is missing.
 struct IntakeHooks {
@@ -58,13 +60,15 @@ struct ImportResult {
 ImportResult importRecordFile(MainWindow &w, const QString &path);
 
 // One record of a batch as it went.
-enum class RecordOutcome { Printed, Exported, Cancelled, Skipped, Failed, NotReached };
+// Waiting: the print service took the sheet but its printer has not (stopped, held, queued).
+enum class RecordOutcome { Printed, Exported, Cancelled, Skipped, Failed, NotReached, Waiting };
 struct BatchRecordReport {
     int lineNumber = 0;
     QString name;   // the name frame's text, one line
     RecordOutcome outcome = RecordOutcome::NotReached;
-    QString reason; // why it was skipped or failed
+    QString reason; // why it was skipped, failed or waits
     int job = -1;   // the print job its sheet went into, counted from 0; -1: none
+    QString line;   // the record's line in the batch file
 };
 
 struct BatchOptions {
@@ -88,8 +92,11 @@ struct BatchReport {
     bool stopped = false; // "中止" was pressed
     QList<BatchRecordReport> records;
     int count(RecordOutcome o) const;
-    // 0 when every record was handled as asked (printed, exported or cancelled by the user).
+    // 0 when every record was handled as asked (printed, sent to a waiting printer,
+    // exported or cancelled by the user).
     int exitStatus() const;
+    // The lines of the records that did not print (failed, skipped, not reached), as read.
+    QStringList unprintedLines() const;
 };
 
 // The batch hand-off: "MEIBO," paper row, mizuhiki flag, automatic flag. Every record of
@@ -102,6 +109,9 @@ struct BatchReport {
 // by repeating pages, or one copy); a record that needs another set-up, or copies made by
 // the printer, starts a new job. Skipped records leave the job open; "中止" ends it after
 // the current sheet and sends what was drawn.
+// A job counts as printed only once the print service has taken it and, looked at again
+// within a few seconds, has not aborted it; every record of a refused job fails. Records
+// that did not print are handed back beside the batch file (kUnprintedFileName) for MEIBO.
 BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const BatchOptions &options = {});
 
 } // namespace ozn

@@ -28,6 +28,10 @@ BatchProgressWindow::BatchProgressWindow(int total, QWidget *parent)
     name_ = new QLabel(this);
     name_->setObjectName(QStringLiteral("LabelName"));
     name_->setMinimumWidth(280);
+    failed_ = new QLabel(this);
+    failed_->setObjectName(QStringLiteral("LabelFailed"));
+    failed_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    failed_->hide();
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("BarProgress"));
     bar_->setRange(0, std::max(1, total));
@@ -43,6 +47,7 @@ BatchProgressWindow::BatchProgressWindow(int total, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(count_);
     layout->addWidget(name_);
+    layout->addWidget(failed_);
     layout->addWidget(bar_);
     layout->addLayout(buttons);
 
@@ -71,10 +76,27 @@ void BatchProgressWindow::showRecord(int index, const QString &name)
     bar_->setValue(index);
 }
 
-void BatchProgressWindow::finish()
+void BatchProgressWindow::showFailed(int failed)
+{
+    failed_->setVisible(failed > 0);
+    failed_->setText(QStringLiteral("印刷できなかったもの %1 件").arg(failed));
+}
+
+void BatchProgressWindow::showChecking()
+{
+    count_->setText(QStringLiteral("プリンタが受け付けたか確かめています"));
+    name_->clear();
+    stop_->setEnabled(false);
+}
+
+void BatchProgressWindow::finish(int printed, int waiting, int failed)
 {
     bar_->setValue(bar_->maximum());
     count_->setText(QStringLiteral("%1 件の処理が終わりました").arg(total_));
+    QString result = QStringLiteral("印刷 %1 件").arg(printed);
+    if (waiting > 0) result += QStringLiteral("、プリンタ待ち %1 件").arg(waiting);
+    name_->setText(result);
+    showFailed(failed);
     stop_->setEnabled(false);
 }
 

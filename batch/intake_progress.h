@@ -17,12 +17,17 @@ public:
 
     // Record index (0-based) now being printed and its name.
     void showRecord(int index, const QString &name);
-    // All done: the bar full.
-    void finish();
+    // Records that did not print so far (shown only when there are any).
+    void showFailed(int failed);
+    // The print service is asked what became of the jobs sent.
+    void showChecking();
+    // All done: the bar full and what became of the records.
+    void finish(int printed, int waiting, int failed);
     bool stopRequested() const { return stopRequested_; }
 
     QLabel *countLabel() const { return count_; }
     QLabel *nameLabel() const { return name_; }
+    QLabel *failedLabel() const { return failed_; }
     QProgressBar *bar() const { return bar_; }
     QPushButton *stopButton() const { return stop_; }
 
@@ -34,6 +39,7 @@ private:
     bool stopRequested_ = false;
     QLabel *count_ = nullptr;
     QLabel *name_ = nullptr;
+    QLabel *failed_ = nullptr;
     QProgressBar *bar_ = nullptr;
     QPushButton *stop_ = nullptr;
 };

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDragEnterEvent>
@@ -266,6 +267,8 @@ void MeiboWindow::loadSavedState()
     setEntries(readListFile(paths_.workFolder));
     const int order = readOrderChoice(paths_.workFolder);
     if (order >= 0) order_->setCurrentIndex(order);
+    // An ozn that ended while MEIBO was closed may have handed records back.
+    takeBackUnprinted();
 }
 
 void MeiboWindow::handleCommandLine(const QString &commandLine)
@@ -326,6 +329,12 @@ void MeiboWindow::setEntries(const QStringList &list)
 {
     list_->clear();
     list_->addItems(list);
+    for (int i = 0; i < list_->count(); ++i) {
+        QListWidgetItem *item = list_->item(i);
+        if (!unprinted_.contains(item->text())) continue;
+        item->setForeground(QColor(0xc0, 0, 0));
+        item->setToolTip(QStringLiteral("前回の一括印刷で印刷できなかったデータです"));
+    }
 }
 
 int MeiboWindow::selectedRow() const
@@ -506,10 +515,31 @@ OznLauncher &MeiboWindow::launcher()
     return *ownLauncher_;
 }
 
+int MeiboWindow::takeBackUnprinted()
+{
+    // A run walks its own copy of the list; what came back joins once the run is over.
+    if (running_) return 0;
+    const QStringList back = takeHandedBackRecords(paths_.workFolder);
+    if (back.isEmpty()) return 0;
+    for (const QString &line : back) unprinted_.insert(line);
+    setEntries(back + entries());
+    list_->scrollToTop();
+    saveFiles();
+    warn(QStringLiteral("Orizen が印刷できなかった %1 件を、一覧の先頭に赤い文字で戻しました。").arg(back.size()) + kCrLf +
+         QStringLiteral("プリンタを確かめてから、もう一度「印　　刷」を押して下さい（戻したものだけが印刷されます）。"));
+    return static_cast<int>(back.size());
+}
+
 void MeiboWindow::reportOznEnd(const ProcessStatus &status, int records)
 {
     const bool bad = status.state == ProcessState::Crashed ||
                      (status.state == ProcessState::Exited && status.exitCode != 0);
+    // Records that did not print come back to the list (once a run under way is over); the
+    // note that says so is all the user needs.
+    if (QFileInfo::exists(joinPath(paths_.workFolder, kUnprintedFileName))) {
+        takeBackUnprinted();
+        return;
+    }
     if (!bad) return;
     fail(QStringLiteral("Orizen が印刷の途中で終了しました。") + kCrLf +
          QStringLiteral("渡した %1 件のうち印刷されていないものがないか確かめて下さい。").arg(records) + kCrLf +
@@ -532,8 +562,12 @@ void MeiboWindow::runBatch()
     QStringList list = entries();
     MeiboHandOff port(*this);
     const PrintOrder order = order_->currentIndex() == 1 ? PrintOrder::Registration : PrintOrder::ByPaper;
+    running_ = true;
     const RunSummary run = runBatchList(list, registries_.papers, order, port, QDateTime::currentDateTime());
+    running_ = false;
+    for (const QString &line : run.handedOver) unprinted_.remove(line);
     setEntries(list);
+    takeBackUnprinted();
     // "印刷完了" only when something went to ozn.
     prompts().message(windowTitle(), run.handOffs > 0 ? QStringLiteral("印刷完了") : QStringLiteral("印刷を中止しました"),
                       PromptIcon::Information);

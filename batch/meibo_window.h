@@ -6,6 +6,8 @@
 #include "batch/meibo_list.h"
 #include "platform/processes.h"
 
+#include <QSet>
+#include <QString>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -75,6 +77,9 @@ private:
     // crashed or was killed is reported.
     void awaitBatchOzn();
     void reportOznEnd(const ProcessStatus &status, int records);
+    // Puts the records ozn handed back (those that did not print) at the top of the list,
+    // marked; tells the user and returns how many came back.
+    int takeBackUnprinted();
     void tidyHandOffFile();
     OznLauncher &launcher();
     PaperPrompter &prompter();
@@ -102,6 +107,8 @@ private:
     int batchRecords_ = 0;
     long long sendOzn_ = -1;   // the ozn of the last "Orizenへ"
     int waitPollMs_ = 200;
+    bool running_ = false;       // a print run walks a copy of the list
+    QSet<QString> unprinted_;    // lines handed back, shown marked until handed over again
 };
 
 } // namespace ozn

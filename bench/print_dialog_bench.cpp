@@ -82,6 +82,28 @@ void BM_FirstOpenOfARun(benchmark::State &state)
 }
 BENCHMARK(BM_FirstOpenOfARun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
+// The first opening as the user meets it: ozn prepares the dialog (printer list and papers)
+// during start-up, so the first press of the print button pays only the opening itself, on
+// a fresh dialog.
+void BM_FirstOpenAfterStartUp(benchmark::State &state)
+{
+    Fixture fx;
+    if (!fx.folders.picturesStaged()) state.SkipWithError("no staged pictures; build the assets");
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dialog = std::make_unique<FormPrt>(fx.m, fx.pv, fx.env);
+        dialog->setPaths(fx.paths);
+        dialog->takePrintLog = nullptr;
+        dialog->prepare();
+        state.ResumeTiming();
+        openAndClose(*dialog);
+        state.PauseTiming();
+        dialog.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpenAfterStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
 } // namespace
 
 int main(int argc, char **argv)

@@ -53,6 +53,30 @@ void BM_PageRaster(benchmark::State &state)
 }
 BENCHMARK(BM_PageRaster)->Arg(0)->Arg(1)->ArgName("pasted")->Unit(benchmark::kMillisecond);
 
+// The largest papers the registry takes onto the page raster, as the print dialog's preview
+// draws them: 0 a 9999 x 9999 mm sheet, 1 a strip of 999 tanzaku 55 x 210 mm. Target: under
+// a second and a bounded raster (the counter raster_MB), whatever the paper.
+void BM_HugePageRaster(benchmark::State &state)
+{
+    Fixture fx(false);
+    if (!fx.folders.picturesStaged()) state.SkipWithError("no staged pictures; build the assets");
+    const bool strip = state.range(0) != 0;
+    fx.m.paperTable[2].widthMm = strip ? QStringLiteral("55") : QStringLiteral("9999");
+    fx.m.paperTable[2].heightMm = strip ? QStringLiteral("210") : QStringLiteral("9999");
+    applyPaper(fx.m, fx.pv, fx.res, fx.env, 2, true);
+    fx.m.print.multiTag = strip;
+    fx.m.print.tagCount = QStringLiteral("999");
+    fx.m.print.printMizuhiki = true;
+    PageRaster page;
+    for (auto _ : state) {
+        const RenderReport rep = renderSheet(page, fx.m, fx.pv, fx.res, fx.env);
+        benchmark::DoNotOptimize(rep.pages);
+    }
+    state.counters["raster_MB"] = double(page.image().sizeInBytes()) / (1024 * 1024);
+    state.counters["px_per_mm"] = page.pixelsPerUnit();
+}
+BENCHMARK(BM_HugePageRaster)->Arg(0)->Arg(1)->ArgName("strip")->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // 100 separate print jobs, each one sheet, each to its own PDF file.
 void BM_HundredSheetsToPdf(benchmark::State &state)
 {

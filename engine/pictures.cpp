@@ -221,8 +221,8 @@ void paintBand(Surface &target, const EngineResources &res, const QString &path,
     QImage band;
     if (target.isRaster() && target.kind() != SurfaceKind::CellRaster)
         band = res.pictureFitted(path, cut,
-                                 QSize(std::max(1, int(std::lround(w1 * kPixelsPerMm))),
-                                       std::max(1, int(std::lround(h1 * kPixelsPerMm)))));
+                                 QSize(std::max(1, int(std::lround(w1 * target.pixelsPerUnit()))),
+                                       std::max(1, int(std::lround(h1 * target.pixelsPerUnit())))));
     else
         band = res.pictureCut(path, cut);
     target.PaintPicture(band, x1, y1, w1, h1);
@@ -395,8 +395,10 @@ QImage EngineResources::turned(const QImage &picture, TurnDirection direction) c
     if (picture.isNull()) return QImage();
     if (!lastTurn_.image.isNull() && lastTurn_.sourceKey == picture.cacheKey() && lastTurn_.direction == direction)
         return lastTurn_.image;
+    if (failedTurn_.sourceKey == picture.cacheKey() && failedTurn_.direction == direction) return QImage();
     const TurnResult r = turnByTool(picture, direction, programFolder, settingsFolder, turnTimeLimitMs);
     if (r.problem == TurnProblem::None) lastTurn_ = {picture.cacheKey(), direction, r.picture};
+    else failedTurn_ = {picture.cacheKey(), direction};
     return r.picture;
 }
 

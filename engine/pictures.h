@@ -38,10 +38,18 @@ struct EngineResources {
 
     // The picture turned by the rotation tool as turnedByTool does it. The last turned
     // picture is kept by the source's cacheKey() and the direction, so drawing the same
-    // picture again does not start the tool again; a failed turn is not kept.
+    // picture again does not start the tool again. A turn the tool did not answer is not
+    // asked again (each redraw would wait its time limit) until retryTurns().
     QImage turned(const QImage &picture, TurnDirection direction) const;
+    // The next turn asks the tool again, even for a picture it did not answer for.
+    void retryTurns() const { failedTurn_ = {}; }
 
 private:
+    struct FailedTurn {
+        qint64 sourceKey = 0;
+        TurnDirection direction = TurnDirection::CounterClockwise;
+    };
+    mutable FailedTurn failedTurn_;
     struct LastTurn {
         qint64 sourceKey = 0;
         TurnDirection direction = TurnDirection::CounterClockwise;

@@ -233,7 +233,7 @@ SheetJob beginSheetJob(Surface &target, Model &m, const Preview &pv, const Paper
         QString count = toHalfWidth(m.print.tagCount);
         if (entryValue(count) < 1) count = QStringLiteral("1");
         m.print.tagCount = count;
-        raster->resize(H, job.strip.pageLength);
+        raster->resizePage(H, job.strip.pageLength);
         raster->BackColor = kWhite;
         raster->Clear();
     } else {

@@ -235,6 +235,22 @@ void RasterSurface::resize(double width, double height)
     image_.fill(qRgbFromColour(BackColor));
 }
 
+double PageRaster::pixelsPerMmFor(double widthMm, double heightMm)
+{
+    double ppm = kPixelsPerMm;
+    const double area = std::max(1.0, widthMm) * std::max(1.0, heightMm);
+    if (area * ppm * ppm > kMaxPagePixels) ppm = std::sqrt(kMaxPagePixels / area);
+    const double longest = std::max(widthMm, heightMm);
+    if (longest * ppm > kMaxPageSide) ppm = kMaxPageSide / longest;
+    return ppm;
+}
+
+void PageRaster::resizePage(double widthMm, double heightMm)
+{
+    setPixelsPerUnit(pixelsPerMmFor(widthMm, heightMm));
+    resize(widthMm, heightMm);
+}
+
 Colour RasterSurface::pixel(int x, int y) const
 {
     if (!image_.valid(x, y)) return 0;

@@ -102,6 +102,9 @@ public:
     // position is reset).
     virtual void Clear();
 
+    // Device pixels per surface unit (a page raster of a very large page has fewer).
+    double pixelsPerUnit() const { return deviceScale(); }
+
 protected:
     // The painter to draw with, its transform at the surface's units. May begin lazily.
     virtual QPainter *beginPaint() = 0;
@@ -149,6 +152,8 @@ public:
 
 protected:
     explicit RasterSurface(double pixelsPerUnit);
+    // Before resize(): the pixels the next raster holds per unit.
+    void setPixelsPerUnit(double pixelsPerUnit) { pixelsPerUnit_ = pixelsPerUnit; }
     QPainter *beginPaint() override;
     void endPaint() override;
     double deviceScale() const override { return pixelsPerUnit_; }
@@ -171,6 +176,14 @@ class PageRaster final : public RasterSurface {
 public:
     PageRaster() : RasterSurface(kPixelsPerMm) {}
     SurfaceKind kind() const override { return SurfaceKind::PageRaster; }
+    // A fresh page of this size in millimetres, at 3.77953 pixels per mm unless that would
+    // hold more than kMaxPagePixels pixels or a side longer than kMaxPageSide: a huge paper
+    // or a long strip is drawn at a lower resolution (the printer's page stays full size).
+    void resizePage(double widthMm, double heightMm);
+    static constexpr double kMaxPagePixels = 16e6;
+    static constexpr double kMaxPageSide = 30000;
+    // The resolution resizePage gives a page of this size.
+    static double pixelsPerMmFor(double widthMm, double heightMm);
 };
 
 // One tag cell (pixels).

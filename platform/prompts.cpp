@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace ozn {
 namespace {
 
@@ -44,6 +46,29 @@ bool QtPrompts::ask(const QString &caption, const QString &text, PromptIcon icon
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+namespace {
+void writeLine(const QString &caption, const QString &text)
+{
+    QString line = caption + QStringLiteral(": ") + text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+    line.replace(u'\n', QStringLiteral(" / "));
+    const QByteArray bytes = (line + u'\n').toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+} // namespace
+
+void StandardErrorPrompts::message(const QString &caption, const QString &text, PromptIcon)
+{
+    writeLine(caption, text);
+}
+
+bool StandardErrorPrompts::ask(const QString &caption, const QString &text, PromptIcon)
+{
+    writeLine(caption, text + QStringLiteral(" → いいえ"));
+    return false;
 }
 
 void ScriptedPrompts::message(const QString &caption, const QString &text, PromptIcon icon)

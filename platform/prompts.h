@@ -46,6 +46,14 @@ private:
     QPointer<QWidget> parent_;
 };
 
+// Without a display nobody could dismiss a box: each message and question goes to standard
+// error as one line, and every question takes its preselected answer, No.
+class StandardErrorPrompts : public Prompts {
+public:
+    void message(const QString &caption, const QString &text, PromptIcon icon) override;
+    bool ask(const QString &caption, const QString &text, PromptIcon icon) override;
+};
+
 // For tests: questions take their answers from a queue (No, the preselected answer,
 // once the queue is empty); every box shown is recorded in order.
 class ScriptedPrompts : public Prompts {

@@ -393,7 +393,7 @@ void FormPrt::prepare()
             printerList_->addItems(installed);
         }
         if (installed.isEmpty()) {
-            prompts().message(kPrintCaption, kNoPrinterMessage, PromptIcon::Error);
+            // Told when the user prints (start-up goes on without a box nobody asked for).
             const QSignalBlocker block(paperList_);
             paperList_->clear();
             paperCodes_.clear();
@@ -425,6 +425,8 @@ void FormPrt::prepare()
     model_.print.printerName = printerList_->currentText();
     requestRedraw();
 }
+
+bool FormPrt::hasPrinters() const { return printerList_->count() > 0; }
 
 void FormPrt::choosePrinter(const QString &name)
 {
@@ -647,6 +649,11 @@ PrintOutcome FormPrt::showModal()
 
 void FormPrt::closePrintDialog(PrintOutcome outcome)
 {
+    // The print goes out first: a print that did not happen takes no log.
+    if (outcome == PrintOutcome::Print && printNow) {
+        normaliseCounts();
+        if (!printNow()) return;
+    }
     // 1. The log, while the dialog is still on screen. 2. The profile.
     if (takePrintLog) takePrintLog(*this);
     storeProfile();
@@ -658,6 +665,16 @@ void FormPrt::finishClosing(PrintOutcome outcome)
     // 3. The outcome for the caller.
     outcome_ = outcome;
     // 4. Copies and tag count as plain half-width numbers of at least 1.
+    normaliseCounts();
+    // 5. The last printer and paper.
+    writeLastPrinter();
+    // 6. Hidden, ready for the next print command.
+    done(static_cast<int>(outcome));
+    hide();
+}
+
+void FormPrt::normaliseCounts()
+{
     for (QLineEdit *field : {copies_, tagCount_}) {
         QString t = toHalfWidth(field->text());
         if (leadingNumber(t) < 1) t = QStringLiteral("1");
@@ -668,11 +685,6 @@ void FormPrt::finishClosing(PrintOutcome outcome)
     }
     model_.print.copies = copies_->text();
     model_.print.tagCount = tagCount_->text();
-    // 5. The last printer and paper.
-    writeLastPrinter();
-    // 6. Hidden, ready for the next print command.
-    done(static_cast<int>(outcome));
-    hide();
 }
 
 void FormPrt::writeLastPrinter()

@@ -49,6 +49,8 @@ public:
     // adjustment lists, the model's print options into the controls.
     void prepare();
     bool isPrepared() const { return prepared_; }
+    // False when no printer is listed.
+    bool hasPrinters() const;
     // The controls from the model's print options, which others may have set (a record's
     // copies, the settings file); the printer and the paper choice stay.
     void syncFromOptions();
@@ -101,6 +103,10 @@ public:
 
     // Runs the print log while the dialog closes: the real log unless replaced.
     std::function<void(FormPrt &)> takePrintLog;
+    // "印刷開始" prints through this first, while the dialog is still on screen: false when
+    // nothing went out (the user has been told), and the dialog then stays open with no log
+    // taken and no profile stored. Without it the dialog just closes.
+    std::function<bool()> printNow;
 
     // The direction label for the two check boxes.
     static QString orientationLabel(bool orientationChanged, bool preview180);
@@ -122,6 +128,7 @@ private:
     void tagCountEdited(const QString &text);
     void showOptionsPanel(bool on);
     void finishClosing(PrintOutcome outcome);
+    void normaliseCounts();
     void writeLastPrinter();
 
     Model &model_;

@@ -5,6 +5,7 @@
 #include "batch/intake_progress.h"
 #include "editor/editor_fixture.h"
 #include "editor/inscription_rules.h"
+#include "platform/printers.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -388,6 +389,67 @@ TEST_F(IntakeTest, StopInTheProgressWindowEndsAfterTheCurrentSheet)
     EXPECT_TRUE(prompts.shown()[0].text.contains(u("3行目、4行目")));
     // The batch file is left as it was: nothing is lost.
     EXPECT_EQ(readRecordFile(findBatchFile(window->paths().dataFolder)).records.size(), 4);
+}
+
+TEST_F(IntakeTest, RecordsThatDidNotPrintAreHandedBackBesideTheBatchFile)
+{
+    // Failed (the printer refused its job), skipped (cannot be applied) and not reached
+    // (stopped) records go back; printed, waiting and cancelled ones do not.
+    const QStringList lines = {u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "),
+                               u("03,,1,,40:御祝,,,,三郎,,,,, "), u("03,,1,,御祝,,,,四郎,,,,, "),
+                               u("03,,1,,御祝,,,,五郎,,,,, "), u("03,,1,,御祝,,,,六郎,,,,, ")};
+    writeBatch(lines);
+    const QString back = window->paths().dataFolder + "/MEIBO/" + kUnprintedFileName;
+    struct Case {
+        const char *mode;
+        QList<DialogOutcome> dialog; // with the print dialog, its answer for each record it opens for
+        QStringList want;
+    };
+    const Case cases[] = {
+        {"MEIBO,3,0,0",
+         {DialogOutcome::Failed, DialogOutcome::Printed, DialogOutcome::Waiting, DialogOutcome::Cancelled,
+          DialogOutcome::Failed},
+         {lines[0], lines[2], lines[5]}},
+        {"MEIBO,3,0,1", {}, {lines[0], lines[2]}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        QFile::remove(back);
+        prompts.clear();
+        int call = 0;
+        options.hooks.runPrintCommand = [&] { return c.dialog.value(call++, DialogOutcome::Printed); };
+        // Automatic: the first sheet's job cannot be written; the rest share a good one.
+        options.preparePrinter = [this](QPrinter &p, int i) {
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(i == 0 ? home.path() + "/no such folder/sheet0.pdf" : pdfPath(i));
+        };
+        const BatchReport r = run(c.mode);
+        EXPECT_EQ(r.exitStatus(), 1);
+        EXPECT_EQ(r.unprintedLines(), c.want);
+        EXPECT_EQ(readTextLines(back).lines, c.want);
+        ASSERT_EQ(prompts.shown().size(), 1);
+        EXPECT_TRUE(prompts.shown()[0].text.contains(u("MEIBO の一覧に戻ります"))) << prompts.shown()[0].text.toStdString();
+    }
+    // Still in MEIBO's folder when the next batch fails too: the earlier ones stay first.
+    EXPECT_EQ(handBackRecords(window->paths().dataFolder + "/MEIBO", {lines[4]}).written, true);
+    EXPECT_EQ(takeHandedBackRecords(window->paths().dataFolder + "/MEIBO"), (QStringList{lines[0], lines[2], lines[4]}));
+    EXPECT_FALSE(QFileInfo::exists(back));
+    EXPECT_TRUE(takeHandedBackRecords(window->paths().dataFolder + "/MEIBO").isEmpty());
+}
+
+TEST_F(IntakeTest, APrinterGoneSinceItWasChosenFailsTheRecordsWithoutPrintingElsewhere)
+{
+    writeBatch({u("03,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, ")});
+    options.preparePrinter = nullptr;
+    setProgramPrinter(QStringLiteral("ozn-queue-deleted-since"));
+    const BatchReport r = run("MEIBO,3,0,1");
+    clearProgramPrinter();
+    EXPECT_EQ(r.exitStatus(), 1);
+    EXPECT_EQ(r.count(RecordOutcome::Printed), 0);
+    EXPECT_EQ(r.unprintedLines().size(), 2);
+    for (const BatchRecordReport &rec : r.records)
+        if (rec.outcome == RecordOutcome::Failed)
+            EXPECT_EQ(rec.reason, u("プリンタ ozn-queue-deleted-since が見つかりません（削除されたか、名前が変わりました）"));
 }
 
 TEST_F(IntakeTest, ImportTakesTheFirstRecordAsTheUserWouldTypeIt)

@@ -1,3 +1,4 @@
+#include "batch/batch_record.h"
 #include "batch/meibo_files.h"
 #include "batch/meibo_launcher.h"
 #include "batch/meibo_list.h"
@@ -645,4 +646,58 @@ TEST_F(MeiboWindowTest, ImportNamesUndecodableLinesFirst)
     EXPECT_EQ(w->entries(), QStringList{u8("03,,2,,御祝,,,,山田太郎,,,,, ")});
     EXPECT_EQ(shownTexts().value(1), u8("インポートに失敗したデータがあります"));
     EXPECT_TRUE(child<QPlainTextEdit>("TextFailures")->toPlainText().contains(u8("A4,御祝,田中")));
+}
+
+TEST_F(MeiboWindowTest, RecordsOznCouldNotPrintComeBackMarkedAndARerunHandsOverOnlyThose)
+{
+    const QString a = rec(3, 2, "甲"), b = rec(1, 4, "乙"), c = rec(3, 5, "丙");
+    writeListFile(paths.workFolder, {a, b, c});
+    open();
+    prompter.answers = {true, true};
+    launcher.runningPolls = 1;
+    launcher.exitCode = 1;
+    // The ozn of the first hand-off (paper 1: 乙) could not print it and hands it back.
+    bool handed = false;
+    launcher.onPoll = [&](long long id) {
+        if (id == 101 && !handed) handed = handBackRecords(paths.workFolder, {b}).written;
+    };
+    click("ButtonPrint");
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(launcher.started.size(), 2);
+    // Back at the top of the list, marked, saved; the run's end is still told.
+    EXPECT_EQ(w->entries(), QStringList{b});
+    EXPECT_EQ(list()->item(0)->foreground().color(), QColor(0xc0, 0, 0));
+    EXPECT_EQ(readListFile(paths.workFolder), QStringList{b});
+    EXPECT_FALSE(QFileInfo::exists(paths.workFolder + "/" + kUnprintedFileName));
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(prompts.shown()[0].text.startsWith(u8("Orizen が印刷できなかった 1 件を、一覧の先頭に赤い文字で戻しました。")))
+        << prompts.shown()[0].text.toStdString();
+    EXPECT_FALSE(prompts.shown()[0].text.contains(u8("途中で終了しました")));
+    EXPECT_EQ(prompts.shown()[1].text, u8("印刷完了"));
+
+    // Printing again hands over that record alone.
+    prompts.clear();
+    launcher.onPoll = nullptr;
+    launcher.exitCode = 0;
+    prompter.answers = {true};
+    click("ButtonPrint");
+    ASSERT_EQ(launcher.started.size(), 3);
+    EXPECT_EQ(launcher.batchAtStart.value(2), b + "\r\n");
+    EXPECT_TRUE(w->entries().isEmpty());
+}
+
+TEST_F(MeiboWindowTest, RecordsHandedBackWhileMeiboWasClosedComeBackAtStart)
+{
+    const QString a = rec(3, 2, "甲"), x = rec(3, 1, "戊"), y = rec(2, 1, "己");
+    writeListFile(paths.workFolder, {a});
+    ASSERT_TRUE(handBackRecords(paths.workFolder, {x, y}).written);
+    open();
+    EXPECT_EQ(w->entries(), QStringList({x, y, a}));
+    EXPECT_EQ(list()->item(1)->foreground().color(), QColor(0xc0, 0, 0));
+    EXPECT_NE(list()->item(2)->foreground().color(), QColor(0xc0, 0, 0));
+    EXPECT_EQ(readListFile(paths.workFolder), QStringList({x, y, a}));
+    EXPECT_FALSE(QFileInfo::exists(paths.workFolder + "/" + kUnprintedFileName));
+    EXPECT_EQ(shownTexts().size(), 1);
+    EXPECT_TRUE(shownTexts().value(0).contains(u8("2 件")));
 }

@@ -437,3 +437,28 @@ TEST(Surface, OpeningBracketIsDrawnInItsVerticalForm)
 
 } // namespace
 } // namespace ozn
+
+TEST(PageRasterSize, LargePagesAreDrawnAtALowerResolutionWithinABound)
+{
+    const struct {
+        double w, h;
+        bool full; // at the ordinary 3.77953 pixels per mm
+    } cases[] = {
+        {210, 297, true},   {297, 420, true},  {55, 285, true},     {1000, 1000, true},
+        {9999, 9999, false}, {210, 54955, false}, {9999, 1, false}, {1, 1, true},
+    };
+    for (const auto &c : cases) {
+        const double ppm = ozn::PageRaster::pixelsPerMmFor(c.w, c.h);
+        EXPECT_EQ(ppm == ozn::kPixelsPerMm, c.full) << c.w << " x " << c.h;
+        EXPECT_LE(c.w * c.h * ppm * ppm, ozn::PageRaster::kMaxPagePixels * 1.0001) << c.w << " x " << c.h;
+        EXPECT_LE(std::max(c.w, c.h) * ppm, ozn::PageRaster::kMaxPageSide * 1.0001) << c.w << " x " << c.h;
+    }
+    // The page keeps its size in millimetres; only its pixels are fewer.
+    ozn::PageRaster page;
+    page.resizePage(9999, 9999);
+    EXPECT_NEAR(page.ScaleWidth(), 9999, 1);
+    EXPECT_NEAR(page.ScaleHeight(), 9999, 1);
+    EXPECT_LE(page.image().sizeInBytes(), qint64(ozn::PageRaster::kMaxPagePixels * 4 * 1.01));
+    page.resizePage(210, 297);
+    EXPECT_EQ(page.pixelWidth(), 794);
+}

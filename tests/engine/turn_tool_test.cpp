@@ -106,11 +106,16 @@ TEST_F(TurnToolTest, RedrawingASheetWithAPastedPictureStartsTheToolOnce)
     EXPECT_EQ(toolStarts(), 1);
 }
 
-TEST_F(TurnToolTest, AFailedTurnIsTriedAgain)
+TEST_F(TurnToolTest, AFailedTurnCostsItsTimeOnceAndIsTriedAgainWhenAskedTo)
 {
     QFile::remove(dir.path() + "/ccw.bmp"); // the tool answers nothing
     res.turnTimeLimitMs = 300;
     EXPECT_TRUE(turnedByTool(picture, res).isNull());
+    // Every redraw of the same opening goes on without starting (and waiting for) it again.
+    EXPECT_TRUE(turnedByTool(picture, res).isNull());
+    EXPECT_EQ(toolStarts(), 1);
+    // The next opening of the print dialog asks the tool again.
+    res.retryTurns();
     EXPECT_TRUE(turnedByTool(picture, res).isNull());
     EXPECT_EQ(toolStarts(), 2);
 }

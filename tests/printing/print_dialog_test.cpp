@@ -4,6 +4,7 @@
 #include "common/textfile.h"
 #include "engine/frame_layout.h"
 #include "engine/renderer.h"
+#include "printing/print_command.h"
 #include "printing/print_files.h"
 #include "printing/printer_profile.h"
 #include "sheet/settings_file.h"
@@ -641,7 +642,12 @@ TEST_F(PrinterNameRules, NoPrinterInstalledTellsTheUserAndLeavesTheListsEmpty)
     fixed.defaultName.clear();
     clearProgramPrinter();
     makeDialog();
-    ASSERT_EQ(prompts.shown().size(), 1);
+    // Start-up goes on without a box; the user is told on printing.
+    EXPECT_TRUE(prompts.shown().isEmpty());
+    whenShown([&](FormPrt &) { child<QPushButton>("CommandPrint")->click(); child<QPushButton>("CommandCancel")->click(); });
+    runPrintCommand(*dialog, {});
+    ASSERT_EQ(prompts.shown().size(), 2);
+    EXPECT_TRUE(prompts.shown()[1].text.startsWith(QString::fromUtf8("プリンタが接続されていないか、プリンタドライバがインストールされていません\r\n\r\n熨斗紙は印刷されていません")));
     EXPECT_EQ(prompts.shown()[0].caption, "印刷");
     EXPECT_EQ(prompts.shown()[0].text, "プリンタが接続されていないか、プリンタドライバがインストールされていません");
     EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Error);
