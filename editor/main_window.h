@@ -5,6 +5,7 @@
 // engine (through SheetView) to lay out and place again.
 #include "editor/commands.h"
 #include "editor/frame_dialog.h"
+#include "editor/glyph_notice.h"
 #include "editor/preview_widget.h"
 #include "editor/sheet_view.h"
 #include "editor/size_panel.h"
@@ -183,6 +184,7 @@ private:
     int paperModifiers_ = 0;
     bool lastPaperFromPicker_ = false;
     bool variantsFound_ = false;
+    GlyphNotice glyphNotice_;
 
     QWidget *banner_ = nullptr;
     QLabel *version_ = nullptr;
