@@ -81,7 +81,7 @@ FormIJITAISEARCH::FormIJITAISEARCH(VariantTable table, QWidget *parent)
     QFont big = font();
     big.setPointSize(22);
     textBox_->setFont(big);
-    textBox_->setFixedHeight(110);
+    textBox_->setFixedHeight(150); // two lines with marked, larger characters
     textBox_->setToolTip(QStringLiteral("文字をクリックすると、そこから調べ直します"));
     // The character under review stays highlighted while a button has the focus.
     QPalette pal = textBox_->palette();
@@ -119,7 +119,7 @@ FormIJITAISEARCH::FormIJITAISEARCH(VariantTable table, QWidget *parent)
     layout->addWidget(textBox_);
     layout->addWidget(hint);
     layout->addLayout(row);
-    resize(560, 260);
+    resize(560, 300);
 }
 
 QStringList FormIJITAISEARCH::candidates() const
