@@ -1,38 +1,9 @@
 #include "engine/face_fallback.h"
 
 #include "engine/text_shaping.h"
-#include "platform/fonts.h"
 #include "sheet/model.h"
 
 namespace ozn {
-namespace {
-
-const QStringList kSerifFaces = {QStringLiteral("IPA明朝"), QStringLiteral("IPAex明朝"),
-                                 QStringLiteral("Noto Serif CJK JP")};
-const QStringList kSansFaces = {QStringLiteral("IPAゴシック"), QStringLiteral("IPAexゴシック"),
-                                QStringLiteral("Noto Sans CJK JP")};
-
-bool looksSans(const QString &name)
-{
-    static const char16_t *const kMarks[] = {u"ゴシック", u"ゴチック", u"丸ゴ", u"角ゴ", u"gothic",
-                                             u"sans",     u"maru",     u"kaku", u"黒体"};
-    for (const char16_t *m : kMarks)
-        if (name.contains(QString::fromUtf16(m), Qt::CaseInsensitive)) return true;
-    return false;
-}
-
-} // namespace
-
-FaceStyle faceStyleOf(const QString &faceName)
-{
-    const QString plain = text::plainFace(faceName);
-    return looksSans(plain) || looksSans(qtFamilyFor(plain)) ? FaceStyle::Sans : FaceStyle::Serif;
-}
-
-QStringList fallbackFaces(const QString &faceName)
-{
-    return faceStyleOf(faceName) == FaceStyle::Sans ? kSansFaces + kSerifFaces : kSerifFaces + kSansFaces;
-}
 
 bool mayBorrow(char32_t c) { return QChar::category(c) != QChar::Other_PrivateUse; }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Where a character comes from when a frame's face lacks it: a chain of faces chosen by the
-// face's style, so a brush or Mincho frame borrows a Mincho glyph and a Gothic frame a
-// Gothic one, never whatever face the system finds first.
+// face's style (platform/face_styles.h), so a brush or Mincho frame borrows a Mincho glyph
+// and a Gothic frame a Gothic one, never whatever face the system finds first.
+#include "platform/face_styles.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,16 +11,6 @@
 namespace ozn {
 
 struct Sheet;
-
-enum class FaceStyle { Serif, Sans };
-
-// The style of a face by its names (the one given and the family the system knows it by):
-// Gothic, sans-serif and rounded faces are Sans; Mincho, brush and every other face Serif.
-FaceStyle faceStyleOf(const QString &faceName);
-// The faces to borrow from, nearest style first: Mincho faces (IPA明朝, IPAex明朝, Noto Serif
-// CJK JP) for Serif, Gothic faces (IPAゴシック, IPAexゴシック, Noto Sans CJK JP) for Sans,
-// then the other style's as a last resort.
-QStringList fallbackFaces(const QString &faceName);
 
 // False for private-use characters (the registered user characters U+E000–U+E757 among
 // them): their glyphs are the face's own, and another face's glyph at that code would be
