@@ -173,6 +173,7 @@ private:
     MainWindowHooks hooks_;
     CommandSet *commands_ = nullptr;
     StartupOptions options_;
+    GlyphNotice glyphNotice_;
 
     bool echo_ = false;
     bool mirroring_ = false;
@@ -184,7 +185,6 @@ private:
     int paperModifiers_ = 0;
     bool lastPaperFromPicker_ = false;
     bool variantsFound_ = false;
-    GlyphNotice glyphNotice_;
 
     QWidget *banner_ = nullptr;
     QLabel *version_ = nullptr;
