@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 
 namespace ozn {
 
@@ -93,12 +94,30 @@ QString stampText(const QDateTime &when)
 
 bool appendRunLog(const QString &workFolder, const QStringList &lines)
 {
+    // One file, one encoding: the log is code page 932 until a line needs more; then the
+    // whole log is rewritten once in UTF-8 with a byte-order mark and stays so from then on.
+    const QString path = joinPath(workFolder, kRunLogName);
     QString all;
     for (const QString &l : lines) all += l + QStringLiteral("\r\n");
-    QFile f(joinPath(workFolder, kRunLogName));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const QByteArray bytes = encodeCp932(all);
-    return f.write(bytes) == bytes.size();
+    QFile f(path);
+    QByteArray old;
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly)) return false; // never replace a log unread
+        old = f.readAll();
+        f.close();
+    }
+    TextEncoding encoding = TextEncoding::Cp932;
+    const QString oldText = decodeUtf8OrCp932(old, &encoding);
+    if (!old.isEmpty()) {
+        const bool ascii = std::all_of(old.cbegin(), old.cend(), [](char c) { return uchar(c) < 0x80; });
+        int misfits = 0;
+        const QByteArray bytes = encoding == TextEncoding::Utf8 && !ascii ? all.toUtf8() : encodeCp932(all, &misfits);
+        if (misfits == 0) {
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+            return f.write(bytes) == bytes.size();
+        }
+    }
+    return writeTextLines(path, splitLines(oldText) + lines, TextWriting::Cp932OrUtf8).written;
 }
 
 QString runLogHeader(const QDateTime &when)

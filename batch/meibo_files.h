@@ -57,7 +57,9 @@ MeiboRegistries readRegistries(const QString &settingsFolder);
 // The date and time as the run log and the failure box write them: the system's short
 // date, three spaces, its long time.
 QString stampText(const QDateTime &when);
-// Appends lines (each with CR LF, code page 932) to the run log. False when it could not.
+// Appends lines (each with CR LF) to the run log: code page 932 while every line fits it;
+// the first line that does not turns the whole log into UTF-8 with a byte-order mark
+// (rewritten once, never two encodings in one file). False when it could not.
 bool appendRunLog(const QString &workFolder, const QStringList &lines);
 // The header line of one run: "-----", the stamp, "   -----".
 QString runLogHeader(const QDateTime &when);

@@ -197,17 +197,9 @@ SaveOutcome FileSave(const Model &m, const QString &typedName, const DocumentEnv
         out.status = SaveStatus::Refused;
         return out;
     }
-    // Documents stay code page 932 for the files shops already have; a character it cannot
-    // hold would silently become "?", so the user decides first.
+    // Code page 932 while every text fits, so the files shops already have stay as they were;
+    // UTF-8 with a byte-order mark only for a sheet holding a character it cannot.
     const QStringList lines = writeDocument(documentRecordOf(m));
-    if (const QStringList misfits = cp932Misfits(lines.join(QString())); !misfits.isEmpty() &&
-        !prompts().ask(kSaveCaption,
-                       QStringLiteral("次の文字は保存できません：") + misfits.join(u' ') +
-                           QStringLiteral("\n「?」に置き換えて保存しますか？"),
-                       PromptIcon::Warning)) {
-        out.status = SaveStatus::Cancelled;
-        return out;
-    }
     if (existing.exists() &&
         !prompts().ask(kSaveCaption, name + QStringLiteral(" は既に存在します\n上書き保存しますか？"),
                        PromptIcon::Warning)) {
@@ -227,7 +219,7 @@ SaveOutcome FileSave(const Model &m, const QString &typedName, const DocumentEnv
     const bool picture = isPictureShown(m.sheet);
     if (picture && !writeCompanion(m.sheet.image, staged)) return failed();
 
-    if (!writeTextLines(path, lines).written) {
+    if (!writeTextLines(path, lines, TextWriting::Cp932OrUtf8).written) {
         removeCompanion(staged);
         return failed();
     }
@@ -318,7 +310,7 @@ LoadOutcome FileLoad(Model &m, const QString &name, LoadMode mode, const Documen
 
     QStringList lines;
     if (QFileInfo(path).size() <= kMaxDocumentBytes) {
-        lines = readTextLines(path).lines;
+        lines = readTextLines(path, TextDecoding::Utf8OrCp932).lines;
         // Lines after the layout are never looked at; drop them before any conversion.
         if (lines.size() > kDocumentLineCount) lines.erase(lines.begin() + kDocumentLineCount, lines.end());
     }

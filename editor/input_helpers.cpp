@@ -1,6 +1,7 @@
 #include "editor/input_helpers.h"
 
 #include "editor/main_window.h"
+#include "editor/name_marks.h"
 #include "editor/name_search.h"
 #include "editor/private_characters.h"
 #include "editor/variant_search.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <memory>
 
 namespace ozn {
 
@@ -53,12 +55,29 @@ void provideInputHelpers(MainWindow &window)
             }
             converter = new FormIJITAISEARCH(std::move(table), &window);
         }
+        const TextFrame &name = window.model().sheet.frame(FrameSlot::Name);
+        converter->setFace(name.faceName, name.bold);
         QPlainTextEdit *box = window.nameBox();
         const QString before = box->toPlainText();
         if (converter->begin(before)) converter->exec();
         if (converter->text() != before) box->setPlainText(converter->text());
         window.setVariantsFound(converter->resultFlag() != 0);
     });
+
+    // The name box marks variant forms and characters from other faces. Its table is read
+    // once per program folder, quietly: the converter reports a missing table.
+    auto marksTable = std::make_shared<std::pair<QString, VariantTable>>();
+    new NameMarks(
+        window.nameBox()->document(),
+        [&window] {
+            const TextFrame &name = window.model().sheet.frame(FrameSlot::Name);
+            return std::pair{name.faceName, name.bold};
+        },
+        [marksTable, tablePath]() -> const VariantTable * {
+            const QString path = tablePath(kVariantTableFile);
+            if (marksTable->first != path) *marksTable = {path, loadVariantTable(path)};
+            return &marksTable->second;
+        });
 
     window.provideCommand(Command::PrivateCharacters, [&window] {
         window.fNOTOPMOST();

@@ -354,8 +354,12 @@ void MainWindow::wireCommands()
         work();
     };
     for (Command id : {Command::NewSheet, Command::SaveDocument, Command::SupportPage, Command::Manual,
-                       Command::Print, Command::NameSearch})
+                       Command::NameSearch})
         commands_->setFrame(id, notTopmost);
+    commands_->setFrame(Command::Print, [this](const Work &work) {
+        fNOTOPMOST();
+        if (glyphNotice_.confirmPrint(model_.sheet)) work();
+    });
     commands_->setFrame(Command::OpenDocument, [this](const Work &work) {
         fNOTOPMOST();
         work();

@@ -5,6 +5,7 @@
 // engine (through SheetView) to lay out and place again.
 #include "editor/commands.h"
 #include "editor/frame_dialog.h"
+#include "editor/glyph_notice.h"
 #include "editor/preview_widget.h"
 #include "editor/sheet_view.h"
 #include "editor/size_panel.h"
@@ -176,6 +177,7 @@ private:
     MainWindowHooks hooks_;
     CommandSet *commands_ = nullptr;
     StartupOptions options_;
+    GlyphNotice glyphNotice_;
 
     bool echo_ = false;
     bool mirroring_ = false;

@@ -39,7 +39,7 @@ NameTable nameTableFromLines(QStringList lines)
 
 NameTable loadNameTable(const QString &path, bool *opened)
 {
-    TextReadResult read = readTextLines(path);
+    TextReadResult read = readTextLines(path, TextDecoding::Utf8OrCp932);
     if (opened) *opened = read.opened;
     return nameTableFromLines(std::move(read.lines));
 }

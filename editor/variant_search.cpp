@@ -1,6 +1,8 @@
 #include "editor/variant_search.h"
 
 #include "common/textfile.h"
+#include "editor/name_marks.h"
+#include "engine/face_fallback.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -22,7 +24,7 @@ VariantTable variantTableFromLines(const QStringList &lines)
 
 VariantTable loadVariantTable(const QString &path, bool *opened)
 {
-    const TextReadResult read = readTextLines(path);
+    const TextReadResult read = readTextLines(path, TextDecoding::Utf8OrCp932);
     if (opened) *opened = read.opened;
     return variantTableFromLines(read.lines);
 }
@@ -79,7 +81,7 @@ FormIJITAISEARCH::FormIJITAISEARCH(VariantTable table, QWidget *parent)
     QFont big = font();
     big.setPointSize(22);
     textBox_->setFont(big);
-    textBox_->setFixedHeight(110);
+    textBox_->setFixedHeight(150); // two lines with marked, larger characters
     textBox_->setToolTip(QStringLiteral("文字をクリックすると、そこから調べ直します"));
     // The character under review stays highlighted while a button has the focus.
     QPalette pal = textBox_->palette();
@@ -117,15 +119,26 @@ FormIJITAISEARCH::FormIJITAISEARCH(VariantTable table, QWidget *parent)
     layout->addWidget(textBox_);
     layout->addWidget(hint);
     layout->addLayout(row);
-    resize(560, 260);
+    resize(560, 300);
 }
 
 QStringList FormIJITAISEARCH::candidates() const
 {
     QStringList out;
     for (QPushButton *b : candidates_)
-        if (!b->isHidden()) out.append(b->text());
+        if (!b->isHidden()) out.append(b->property("character").toString());
     return out;
+}
+
+void FormIJITAISEARCH::setFace(const QString &faceName, bool bold)
+{
+    if (!marks_)
+        marks_ = new NameMarks(
+            textBox_->document(), [this] { return std::pair{face_, bold_}; }, [this] { return &table_; });
+    if (faceName == face_ && bold == bold_) return;
+    face_ = faceName;
+    bold_ = bold;
+    marks_->rehighlight();
 }
 
 bool FormIJITAISEARCH::begin(const QString &text)
@@ -163,11 +176,32 @@ void FormIJITAISEARCH::review()
 
 void FormIJITAISEARCH::showCandidates(const QStringList &chars)
 {
+    const QList<BorrowedCharacter> borrowed =
+        face_.isEmpty() ? QList<BorrowedCharacter>() : borrowedCharacters(face_, bold_, chars.join(QString()));
     for (int i = 0; i < kVariantCandidates; ++i) {
         QPushButton *b = candidates_[i];
         const bool shown = i < chars.size();
-        b->setText(shown ? chars[i] : QString());
-        b->setToolTip(shown ? QStringLiteral("「%1」に置き換えます").arg(chars[i]) : QString());
+        const QString c = shown ? chars[i] : QString();
+        b->setProperty("character", c);
+        b->setAccessibleName(c);
+        QString tip = shown ? QStringLiteral("「%1」に置き換えます").arg(c) : QString();
+        if (shown && !face_.isEmpty()) {
+            // The character as the name frame will print it, at the button's size.
+            const int side = b->width() - 8;
+            QImage glyph = printedCharacter(face_, bold_, c, side * b->devicePixelRatio());
+            glyph.setDevicePixelRatio(b->devicePixelRatio());
+            b->setIcon(QIcon(QPixmap::fromImage(glyph)));
+            b->setIconSize(QSize(side, side));
+            b->setText(QString());
+            for (const BorrowedCharacter &x : borrowed)
+                if (x.character == c)
+                    tip += x.face.isEmpty() ? QStringLiteral("（この文字はどの書体にもないため印刷されません）")
+                                            : QStringLiteral("（%1 の字形で印刷されます）").arg(x.face);
+        } else {
+            b->setIcon(QIcon());
+            b->setText(c);
+        }
+        b->setToolTip(tip);
         b->setVisible(shown);
     }
     keep_->setEnabled(true);
@@ -184,7 +218,7 @@ void FormIJITAISEARCH::endReview()
 void FormIJITAISEARCH::choose(int index)
 {
     if (!reviewing_ || index < 0 || index >= kVariantCandidates || candidates_[index]->isHidden()) return;
-    const QString chosen = candidates_[index]->text();
+    const QString chosen = candidates_[index]->property("character").toString();
     text_.replace(position_, characterLength(text_, position_), chosen);
     const int scroll = textBox_->verticalScrollBar()->value();
     textBox_->setPlainText(text_);

@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace ozn {
 
+class NameMarks;
+
 inline const QString kVariantTableFile = QStringLiteral("ijitai_db.csv");
 inline constexpr int kVariantCandidates = 6;
 
@@ -20,7 +22,8 @@ struct VariantTable {
 };
 
 VariantTable variantTableFromLines(const QStringList &lines);
-// Reads the table file (code page 932); a missing file gives an empty table.
+// Reads the table file (code page 932, or UTF-8 with or without its byte-order mark); a
+// missing file gives an empty table.
 VariantTable loadVariantTable(const QString &path, bool *opened = nullptr);
 
 // The characters of a text, a character beyond the BMP (a surrogate pair) as one.
@@ -38,6 +41,9 @@ public:
     explicit FormIJITAISEARCH(VariantTable table, QWidget *parent = nullptr);
 
     const VariantTable &table() const { return table_; }
+    // The name frame's face: the candidates then show each character as it will print, and
+    // the text marks variant forms and characters from other faces (name_marks.h).
+    void setFace(const QString &faceName, bool bold);
     void setTable(VariantTable table) { table_ = std::move(table); }
 
     // Takes the name, clears the result flag and reviews from the first character. True
@@ -71,6 +77,8 @@ private:
     void showCandidates(const QStringList &chars);
 
     VariantTable table_;
+    QString face_;
+    bool bold_ = false;
     QString text_;
     int position_ = 0;
     int resultFlag_ = 0;
@@ -79,6 +87,7 @@ private:
     QPlainTextEdit *textBox_ = nullptr;
     std::array<QPushButton *, kVariantCandidates> candidates_{};
     QPushButton *keep_ = nullptr;
+    NameMarks *marks_ = nullptr;
 };
 
 } // namespace ozn

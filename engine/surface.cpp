@@ -75,7 +75,9 @@ void Surface::PrintText(const QString &text, bool continuing)
         const text::ShapedLine &shaped = font.shape(lines[i], vertical);
         if (!shaped.glyphs.empty()) {
             if (!p) p = beginPaint();
-            if (p) font.draw(*p, shaped, x, y, em, QColor::fromRgb(qRgbFromColour(ForeColor)));
+            if (p)
+                font.draw(*p, shaped, x, y, em, QColor::fromRgb(qRgbFromColour(ForeColor)),
+                          kind() == SurfaceKind::FrameRaster);
         }
         lastAdvance = shaped.advance * em;
     }

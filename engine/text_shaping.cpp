@@ -1,5 +1,6 @@
 #include "engine/text_shaping.h"
 
+#include "engine/face_fallback.h"
 #include "platform/fonts.h"
 
 #include <QFont>
@@ -60,7 +61,7 @@ bool isFullWidthChar(char32_t c)
     return c >= 0x10000;
 }
 
-Font::Font(const QString &faceName, bool bold, bool italic)
+Font::Font(const QString &faceName, bool bold, bool italic) : faceName_(faceName)
 {
     QFont font(qtFamilyFor(faceName));
     font.setPixelSize(static_cast<int>(kReferencePixels));
@@ -87,13 +88,21 @@ Font::Font(const QString &faceName, bool bold, bool italic)
 
 Font *Font::fallbackFor(char32_t c)
 {
-    // Faces with the widest coverage of Japanese, serif ones first to suit brush faces.
-    static const char *const kFallbacks[] = {"IPA明朝", "Noto Serif CJK JP", "IPAゴシック", "Noto Sans CJK JP"};
-    for (const char *name : kFallbacks) {
-        Font &f = fontFor(QString::fromUtf8(name), bold_, italic_);
+    // The nearest style first: a brush or Mincho frame never borrows a Gothic glyph while a
+    // Mincho face has the character.
+    if (!mayBorrow(c)) return nullptr;
+    if (fallbacks_.isEmpty()) fallbacks_ = fallbackFaces(faceName_);
+    for (const QString &name : std::as_const(fallbacks_)) {
+        Font &f = fontFor(name, bold_, italic_);
         if (&f != this && f.isValid() && f.hb_ && f.draws(c)) return &f;
     }
     return nullptr;
+}
+
+Font *Font::sourceOf(char32_t c)
+{
+    if (isValid() && hb_ && draws(c)) return this;
+    return fallbackFor(c);
 }
 
 bool Font::draws(char32_t c)
@@ -123,7 +132,7 @@ Font::~Font()
 }
 
 void Font::shapeRun(const QString &line, int from, int to, bool turned, double ascent, double mid, Font *owner,
-                    ShapedLine &out)
+                    bool missing, ShapedLine &out)
 {
     hb_buffer_t *buf = hb_buffer_create();
     hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(line.utf16()), static_cast<int>(line.size()), from,
@@ -146,17 +155,20 @@ void Font::shapeRun(const QString &line, int from, int to, bool turned, double a
         g.glyph = info[i].codepoint;
         g.font = owner;
         g.turned = turned;
+        g.missing = missing;
         if (turned) {
             // TTB offsets are from the glyph's vertical origin (top centre of its em box);
             // the turned outline's baseline lies along the run, its em box centred across.
             g.x = out.advance - pos[i].y_offset * k;
             g.y = mid - pos[i].x_offset * k;
-            out.advance += -pos[i].y_advance * k;
+            g.advance = -pos[i].y_advance * k;
         } else {
             g.x = out.advance + pos[i].x_offset * k;
             g.y = ascent - pos[i].y_offset * k;
-            out.advance += pos[i].x_advance * k;
+            g.advance = pos[i].x_advance * k;
         }
+        if (missing) g.x = out.advance; // the mark fills the cell whatever the offsets
+        out.advance += g.advance;
         out.glyphs.push_back(g);
     }
     hb_buffer_destroy(buf);
@@ -175,7 +187,7 @@ ShapedLine Font::shape(const QString &line, bool vertical)
         const int n = static_cast<int>(line.size());
         const double mid = lineHeight() / 2;
         int start = 0;
-        bool runTurned = false;
+        bool runTurned = false, runMissing = false;
         Font *runFont = nullptr;
         for (int i = 0; i < n;) {
             const char32_t c = QChar::isHighSurrogate(line[i].unicode()) && i + 1 < n
@@ -184,15 +196,18 @@ ShapedLine Font::shape(const QString &line, bool vertical)
             const int len = QChar::requiresSurrogates(c) ? 2 : 1;
             const bool turned = vertical && isFullWidthChar(c);
             Font *font = draws(c) ? nullptr : fallbackFor(c);
-            if (i > 0 && (turned != runTurned || font != runFont)) {
-                (runFont ? runFont : this)->shapeRun(line, start, i, runTurned, ascent_, mid, runFont, out);
+            const bool missing = !font && !draws(c);
+            if (i > 0 && (turned != runTurned || font != runFont || missing != runMissing)) {
+                (runFont ? runFont : this)->shapeRun(line, start, i, runTurned, ascent_, mid, runFont, runMissing, out);
                 start = i;
             }
             runTurned = turned;
             runFont = font;
+            runMissing = missing;
             i += len;
         }
-        if (n > 0) (runFont ? runFont : this)->shapeRun(line, start, n, runTurned, ascent_, mid, runFont, out);
+        if (n > 0)
+            (runFont ? runFont : this)->shapeRun(line, start, n, runTurned, ascent_, mid, runFont, runMissing, out);
     }
     cache.insert(line, out);
     return out;
@@ -259,10 +274,28 @@ Font::Mask Font::mask(const MaskKey &key)
     return masks_.emplace(key, std::move(m)).first->second;
 }
 
-void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, double em, const QColor &ink)
+void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, double em, const QColor &ink,
+                bool markMissing)
 {
     if (!raw_.isValid() || line.glyphs.empty()) return;
     const QTransform base = painter.worldTransform();
+    if (markMissing) {
+        // A crossed box over the cell, so the clerk sees a character will not print.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ink, em * 0.06));
+        painter.setBrush(Qt::NoBrush);
+        for (const PlacedGlyph &g : line.glyphs) {
+            if (!g.missing) continue;
+            const QRectF cell(x + g.x * em, y, std::max(g.advance, 0.5) * em, lineHeight() * em);
+            const QRectF box = cell.adjusted(cell.width() * 0.1, cell.height() * 0.1, -cell.width() * 0.1,
+                                             -cell.height() * 0.1);
+            painter.drawRect(box);
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            painter.drawLine(box.topRight(), box.bottomLeft());
+        }
+        painter.restore();
+    }
     const bool raster = painter.device() && painter.device()->devType() == QInternal::Image &&
                         base.type() <= QTransform::TxScale && base.m11() > 0 && base.m11() == base.m22();
     if (raster) {
@@ -271,6 +304,7 @@ void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, d
         const qint64 size64 = std::llround(em * s * 64);
         painter.setWorldTransform(QTransform());
         for (const PlacedGlyph &g : line.glyphs) {
+            if (g.missing) continue;
             const double dx = (x + g.x * em) * s + base.dx(), dy = (y + g.y * em) * s + base.dy();
             const double qx = std::round(dx * 4) / 4, qy = std::round(dy * 4) / 4;
             const int ix = static_cast<int>(std::floor(qx)), iy = static_cast<int>(std::floor(qy));
@@ -284,6 +318,7 @@ void Font::draw(QPainter &painter, const ShapedLine &line, double x, double y, d
     const bool onImage = painter.device() && painter.device()->devType() == QInternal::Image;
     painter.setBrush(ink);
     for (const PlacedGlyph &g : line.glyphs) {
+        if (g.missing) continue;
         Font *owner = g.font ? g.font : this;
         const double dx = x + g.x * em, dy = y + g.y * em;
         // Printer and PDF: a glyph run embeds the face once per job, where an outline

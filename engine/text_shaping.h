@@ -16,6 +16,7 @@
 #include <QPainterPath>
 #include <QRawFont>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,8 @@ struct PlacedGlyph {
     quint32 glyph = 0;
     Font *font = nullptr; // the face the glyph comes from when the line's own face lacks it
     bool turned = false;
+    bool missing = false; // no installed face has the character: nothing prints, the preview marks it
+    double advance = 0;   // ems along the run (used for the mark of a missing character)
     double x = 0; // where the glyph's outline origin lies, in ems from the line's top-left
     double y = 0;
 };
@@ -48,6 +51,11 @@ public:
     Font &operator=(const Font &) = delete;
 
     bool isValid() const { return raw_.isValid(); }
+    // The face name the font was asked for.
+    QString faceName() const { return faceName_; }
+    // The font that draws the character: this one, a face of the fallback chain for this
+    // face's style (face_fallback.h), or null when no installed face has it.
+    Font *sourceOf(char32_t c);
     QString family() const { return raw_.familyName(); }
     double ascent() const { return ascent_; }  // ems
     double descent() const { return descent_; }
@@ -60,8 +68,10 @@ public:
     ShapedLine shape(const QString &line, bool vertical);
 
     // Fills the glyphs of a shaped line with its top-left corner at (x, y) in the painter's
-    // current units, one em being `em` of those units.
-    void draw(QPainter &painter, const ShapedLine &line, double x, double y, double em, const QColor &ink);
+    // current units, one em being `em` of those units. A character no face has is left out,
+    // or, with markMissing (the preview), shown as a crossed box in its cell.
+    void draw(QPainter &painter, const ShapedLine &line, double x, double y, double em, const QColor &ink,
+              bool markMissing = false);
 
 private:
     // A glyph filled once at one pixel size, turn, quarter-pixel offset and ink; rasters then
@@ -92,13 +102,15 @@ private:
     QHash<qint64, QRawFont> runFonts_;
     // Shapes line[from, to) into `out`, placed by the line font's ascent and middle.
     void shapeRun(const QString &line, int from, int to, bool turned, double ascent, double mid, Font *owner,
-                  ShapedLine &out);
+                  bool missing, ShapedLine &out);
     // The face that draws a character this face lacks; null when none has it.
     Font *fallbackFor(char32_t c);
     // True when the face draws the character: it maps it to a glyph with an outline (some
     // faces map characters to empty glyphs). Blanks count as drawn.
     bool draws(char32_t c);
     QHash<char32_t, bool> draws_;
+    QString faceName_;
+    QStringList fallbacks_;
     bool bold_ = false;
     bool italic_ = false;
 

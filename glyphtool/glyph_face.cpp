@@ -1,5 +1,6 @@
 #include "glyphtool/glyph_face.h"
 
+#include "platform/face_styles.h"
 #include "platform/fonts.h"
 
 #include <QFont>
@@ -22,6 +23,12 @@ QString familyForCharacter(const QString &face, char32_t codePoint, bool bold)
 {
     if (isFaceInstalled(face)) {
         const QString family = qtFamilyFor(face);
+        if (familyHasCharacter(family, codePoint, bold)) return family;
+    }
+    // The faces of the same style first, as the sheet's own text borrows.
+    for (const QString &name : fallbackFaces(face)) {
+        if (!isFaceInstalled(name)) continue;
+        const QString family = qtFamilyFor(name);
         if (familyHasCharacter(family, codePoint, bold)) return family;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Which installed face draws a character: the asked face when it has the character, else
-// the installed face nearest to it (by fontconfig's order of substitutes) that has it.
+// Which installed face draws a character: the asked face when it has the character, else a
+// face of its style's fallback chain (platform/face_styles.h), else the installed face
+// nearest to it (by fontconfig's order of substitutes) that has it.
 #include <QString>
 
 namespace ozn::glyph {

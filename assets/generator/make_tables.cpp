@@ -2,7 +2,8 @@
 //   name_db.csv   written name, then every reading in half-width katakana (mecab-ipadic)
 //   ijitai_db.csv one group of interchangeable characters per line (Unihan, jinmeiyō
 //                 pairs and the hand-kept family-name groups), the most common form first
-// Both in code page 932 with CR LF.
+// Both with CR LF, in code page 932, or in UTF-8 with a byte-order mark when a line holds a
+// character code page 932 cannot (a variant such as 𠮷, a name with a JIS X 0212 kanji).
 //   ozn_make_tables <folder> <Noun.name.csv> <Unihan_Variants.txt.bz2>
 //                   <Unihan_OtherMappings.txt.bz2> <family_name_variants.txt>
 #include "common/textfile.h"
@@ -108,7 +109,7 @@ QStringList nameTable(const QString &nounNamePath, QHash<uint, int> &charUse)
         const QString reading = ozn::toHalfWidth(ozn::hiraganaToKatakana(f[11]));
         // The helper finds how a name is written in kanji; names in kana alone are typed
         // as they are read.
-        if (name.isEmpty() || !hasKanji(name) || !ozn::fitsCp932(name) || !isHalfWidthKatakana(reading))
+        if (name.isEmpty() || !hasKanji(name) || !isHalfWidthKatakana(reading))
             continue;
         const int cost = f[3].toInt();
         Entry &e = names[name];
@@ -148,13 +149,14 @@ uint codePointOf(const QString &token)
 
 QString charOf(uint cp) { return QString::fromUcs4(reinterpret_cast<const char32_t *>(&cp), 1); }
 
-// One code page 932 character that is a kanji (JIS X 0208 or the Windows extensions).
-bool isUsableKanji(uint cp)
+bool isIdeograph(uint cp)
 {
-    const bool ideograph = (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF)
-                           || (cp >= 0xF900 && cp <= 0xFAFF) || cp == 0x3005;
-    return ideograph && ozn::fitsCp932(charOf(cp));
+    return (cp >= 0x4E00 && cp <= 0x9FFF) || (cp >= 0x3400 && cp <= 0x4DBF) || (cp >= 0xF900 && cp <= 0xFAFF)
+           || cp == 0x3005 || (cp >= 0x20000 && cp <= 0x3134F);
 }
+
+// A kanji code page 932 holds (JIS X 0208 or the Windows extensions).
+bool isCp932Kanji(uint cp) { return isIdeograph(cp) && ozn::fitsCp932(charOf(cp)); }
 
 struct Groups {
     QHash<uint, uint> parent;
@@ -170,19 +172,27 @@ struct Groups {
     }
     void join(uint a, uint b)
     {
-        if (!isUsableKanji(a) || !isUsableKanji(b) || a == b)
+        if (!isCp932Kanji(a) || !isCp932Kanji(b) || a == b)
             return;
         a = find(a);
         b = find(b);
         if (a != b)
             parent[std::max(a, b)] = std::min(a, b);
     }
+    // A form beyond code page 932 joins the group of a code page 932 kanji, once: it never
+    // links two groups, so the groups stay what the code page 932 forms make them.
+    void attach(uint kanji, uint extra)
+    {
+        if (!isCp932Kanji(kanji) || isCp932Kanji(extra) || !isIdeograph(extra) || parent.contains(extra))
+            return;
+        parent[extra] = find(kanji);
+    }
 };
 
 QStringList variantTable(const QString &variantsPath, const QString &mappingsPath, const QString &familyPath,
                          const QHash<uint, int> &charUse)
 {
-    QSet<uint> joyo, jinmeiyo;
+    QSet<uint> joyo, jinmeiyo, jis0213;
     std::vector<std::pair<uint, uint>> sure;       // pairs that are the same character in Japan
     std::vector<std::pair<uint, uint>> semantic;   // pairs that dictionaries call interchangeable
     const QStringList mappingLines = QString::fromUtf8(readBzip2(mappingsPath)).split('\n');
@@ -191,7 +201,9 @@ QStringList variantTable(const QString &variantsPath, const QString &mappingsPat
         if (f.size() < 3)
             continue;
         const uint cp = codePointOf(f[0]);
-        if (f[1] == QLatin1String("kJoyoKanji")) {
+        if (f[1] == QLatin1String("kJIS0213")) {
+            jis0213.insert(cp);
+        } else if (f[1] == QLatin1String("kJoyoKanji")) {
             joyo.insert(cp);
         } else if (f[1] == QLatin1String("kJinmeiyoKanji")) {
             const int colon = f[2].indexOf(':');
@@ -217,6 +229,7 @@ QStringList variantTable(const QString &variantsPath, const QString &mappingsPat
     }
 
     QSet<QPair<uint, uint>> excluded;
+    std::vector<std::pair<uint, uint>> curated;
     QFile family(familyPath);
     if (family.open(QIODevice::ReadOnly)) {
         for (const QString &line : QString::fromUtf8(family.readAll()).split('\n')) {
@@ -233,6 +246,7 @@ QStringList variantTable(const QString &variantsPath, const QString &mappingsPat
                     excluded.insert({cp, cps.front()});
                 } else {
                     sure.emplace_back(cps.front(), cp);
+                    curated.emplace_back(cps.front(), cp);
                 }
             }
         }
@@ -257,11 +271,28 @@ QStringList variantTable(const QString &variantsPath, const QString &mappingsPat
         if (!excluded.contains({a, b}) && standard(a) != standard(b))
             groups.join(a, b);
 
+    // Forms beyond code page 932: those of the hand-kept list, then those Japanese fonts
+    // know (JIS X 0213) that the variant data links to a code page 932 kanji.
+    for (const auto &[a, b] : curated) {
+        groups.attach(a, b);
+        groups.attach(b, a);
+    }
+    for (const auto &[a, b] : sure) {
+        if (excluded.contains({a, b}))
+            continue;
+        if (jis0213.contains(b))
+            groups.attach(a, b);
+        if (jis0213.contains(a))
+            groups.attach(b, a);
+    }
+
     QHash<uint, QList<uint>> members;
     for (auto it = groups.parent.cbegin(); it != groups.parent.cend(); ++it)
         members[groups.find(it.key())].append(it.key());
 
     auto tier = [&](uint cp) {
+        if (!isCp932Kanji(cp))
+            return 5;   // beyond code page 932: offered after every form it holds
         if (joyo.contains(cp))
             return 0;
         if (jinmeiyo.contains(cp))
@@ -285,6 +316,8 @@ QStringList variantTable(const QString &variantsPath, const QString &mappingsPat
             const int ua = charUse.value(a), ub = charUse.value(b);
             if (ua != ub)
                 return ua > ub;
+            if (ta == 5)
+                return a < b;
             return ozn::encodeCp932(charOf(a)) < ozn::encodeCp932(charOf(b));
         });
         QString line;
@@ -318,8 +351,8 @@ int main(int argc, char **argv)
                      qlonglong(names.size()), qlonglong(variants.size()));
         return 1;
     }
-    const auto a = ozn::writeTextLines(dir.filePath("name_db.csv"), names);
-    const auto b = ozn::writeTextLines(dir.filePath("ijitai_db.csv"), variants);
+    const auto a = ozn::writeTextLines(dir.filePath("name_db.csv"), names, ozn::TextWriting::Cp932OrUtf8);
+    const auto b = ozn::writeTextLines(dir.filePath("ijitai_db.csv"), variants, ozn::TextWriting::Cp932OrUtf8);
     if (!a.written || !b.written || a.replaced || b.replaced) {
         std::fprintf(stderr, "cannot write the tables\n");
         return 1;

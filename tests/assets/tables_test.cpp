@@ -17,7 +17,7 @@ QString staged(const QString &name) { return QStringLiteral(OZN_STAGE_DIR "/") +
 const QStringList &nameLines()
 {
     static const QStringList lines = [] {
-        QStringList out = ozn::readTextLines(staged("name_db.csv")).lines;
+        QStringList out = ozn::readTextLines(staged("name_db.csv"), ozn::TextDecoding::Utf8OrCp932).lines;
         // The reader folds the small kana into full-size ones.
         for (QString &line : out) {
             line.replace(QChar(0xFF6C), QChar(0xFF94));
@@ -34,7 +34,7 @@ const QStringList &variantLines()
 {
     static const QStringList lines = [] {
         QStringList out;
-        for (const QString &line : ozn::readTextLines(staged("ijitai_db.csv")).lines)
+        for (const QString &line : ozn::readTextLines(staged("ijitai_db.csv"), ozn::TextDecoding::Utf8OrCp932).lines)
             if (!line.isEmpty())
                 out << line;
         return out;
@@ -55,7 +55,15 @@ QStringList search(const QString &hiragana)
     return found;
 }
 
-QString variantsOf(QChar c)
+// The characters of a text, one beyond the BMP as one.
+QStringList characters(const QString &text)
+{
+    QStringList out;
+    for (char32_t c : text.toUcs4()) out << QString::fromUcs4(&c, 1);
+    return out;
+}
+
+QString variantsOf(const QString &c)
 {
     QString last;
     for (const QString &line : variantLines())
@@ -64,16 +72,24 @@ QString variantsOf(QChar c)
     return last;
 }
 
-TEST(HelperTables, FilesAreCodePage932WithCrLf)
+TEST(HelperTables, FilesAreCrLfInOneEncoding)
 {
-    for (const QString &name : {QString("name_db.csv"), QString("ijitai_db.csv")}) {
+    // The variant table holds forms beyond code page 932 (𠮷), so it is UTF-8 with its mark.
+    const struct {
+        const char *name;
+        ozn::TextEncoding encoding;
+    } files[] = {{"name_db.csv", ozn::TextEncoding::Cp932}, {"ijitai_db.csv", ozn::TextEncoding::Utf8}};
+    for (const auto &file : files) {
+        const QString name = QString::fromLatin1(file.name);
         QFile f(staged(name));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << qPrintable(name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.name;
         const QByteArray bytes = f.readAll();
-        EXPECT_TRUE(bytes.endsWith("\r\n")) << qPrintable(name);
-        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << qPrintable(name);
-        const ozn::TextReadResult read = ozn::readTextLines(staged(name));
-        EXPECT_EQ(read.undecodable, 0) << qPrintable(name);
+        EXPECT_TRUE(bytes.endsWith("\r\n")) << file.name;
+        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << file.name;
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), file.encoding == ozn::TextEncoding::Utf8) << file.name;
+        const ozn::TextReadResult read = ozn::readTextLines(staged(name), ozn::TextDecoding::Utf8OrCp932);
+        EXPECT_EQ(read.undecodable, 0) << file.name;
+        EXPECT_EQ(read.encoding, file.encoding) << file.name;
     }
 }
 
@@ -137,35 +153,43 @@ TEST(VariantTable, FamilyNameCharactersOfferTheirVariants)
         {u"高", u"高髙"}, {u"髙", u"高髙"}, {u"沢", u"沢澤"}, {u"辺", u"辺邊邉"}, {u"斉", u"斉斎齋齊"},
         {u"浜", u"浜濱"}, {u"島", u"島嶋嶌"}, {u"崎", u"崎﨑"}, {u"国", u"国國"}, {u"桜", u"桜櫻"},
         {u"竜", u"竜龍"}, {u"広", u"広廣"}, {u"豊", u"豊豐"}, {u"籠", u"籠篭"}, {u"神", u"神\uFA19"},
-        {u"塚", u"塚\uFA10"},
+        {u"塚", u"塚\uFA10"}, {u"吉", u"吉𠮷"}, {u"𠮷", u"吉𠮷"}, {u"土", u"土𡈽"}, {u"崎", u"崎﨑嵜"},
     };
     for (const Case &c : cases) {
-        const QString line = variantsOf(QString::fromUtf16(c.character).at(0));
-        for (QChar v : QString::fromUtf16(c.variants))
+        const QString line = variantsOf(QString::fromUtf16(c.character));
+        for (const QString &v : characters(QString::fromUtf16(c.variants)))
             EXPECT_TRUE(line.contains(v)) << qPrintable(QString::fromUtf16(c.character)) << " lacks "
-                                          << qPrintable(QString(v)) << " in " << qPrintable(line);
+                                          << qPrintable(v) << " in " << qPrintable(line);
     }
 }
 
 TEST(VariantTable, CommonFormLeadsAndGroupsDoNotOverlap)
 {
-    for (const char16_t *common : {u"高", u"沢", u"辺", u"浜", u"島", u"崎", u"国", u"桜"}) {
-        const QChar c = QString::fromUtf16(common).at(0);
-        EXPECT_EQ(variantsOf(c).at(0), c) << qPrintable(QString(c));
+    for (const char16_t *common : {u"高", u"沢", u"辺", u"浜", u"島", u"崎", u"国", u"桜", u"吉", u"土"}) {
+        const QString c = QString::fromUtf16(common);
+        EXPECT_TRUE(variantsOf(c).startsWith(c)) << qPrintable(c);
     }
-    QSet<QChar> seen;
+    QSet<uint> seen;
+    int beyond = 0;
     for (const QString &line : variantLines()) {
-        EXPECT_GE(line.size(), 2) << qPrintable(line);
-        for (QChar c : line) {
-            EXPECT_FALSE(c.isSurrogate()) << qPrintable(line);
-            EXPECT_FALSE(seen.contains(c)) << "in two groups: " << qPrintable(QString(c));
+        const QList<uint> chars = line.toUcs4();
+        EXPECT_GE(chars.size(), 2) << qPrintable(line);
+        bool fits = true;
+        for (uint c : chars) {
+            EXPECT_FALSE(seen.contains(c)) << "in two groups: " << qPrintable(QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1));
             seen.insert(c);
+            const bool f = ozn::fitsCp932(QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1));
+            // Forms beyond code page 932 come after every form it holds.
+            EXPECT_FALSE(f && !fits) << qPrintable(line);
+            fits = fits && f;
+            if (!f) ++beyond;
         }
-        EXPECT_TRUE(ozn::fitsCp932(line)) << qPrintable(line);
+        EXPECT_TRUE(ozn::fitsCp932(line.left(1))) << qPrintable(line);
     }
+    EXPECT_GT(beyond, 2);
     // Different characters in Japanese stay apart.
-    EXPECT_FALSE(variantsOf(u'瀕').contains(u'浜'));
-    EXPECT_FALSE(variantsOf(u'後').contains(u'后'));
+    EXPECT_FALSE(variantsOf(u"瀕"_qs).contains(u'浜'));
+    EXPECT_FALSE(variantsOf(u"後"_qs).contains(u'后'));
 }
 
 TEST(Manual, IsOneSelfContainedJapanesePage)

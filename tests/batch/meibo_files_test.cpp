@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace ozn;
 
@@ -135,4 +136,54 @@ TEST_F(MeiboFiles, RunLogIsAppendedInCp932)
     const TextReadResult r = readTextLines(work + "/meibo.log");
     EXPECT_EQ(r.undecodable, 0);
     EXPECT_EQ(r.lines, QStringList({"-----" + stampText(when) + "   -----", QString::fromUtf8("03,,1,,寿,,,,山田,,,,, ")}));
+}
+
+TEST_F(MeiboFiles, RunLogTurnsUtf8WholeWhenALineNeedsIt)
+{
+    const QString work = root.path();
+    const QString log = work + "/meibo.log";
+    auto bytes = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString first = QString::fromUtf8("03,,1,,寿,,,,髙橋,,,,, ");
+    const QString wide = QString::fromUtf8("03,,1,,寿,,,,𠮷田,,,,, ");
+    const QString after = QString::fromUtf8("04,,2,,御祝,,,,山田,,,,, ");
+    ASSERT_TRUE(appendRunLog(work, {"-----a-----", first}));
+    EXPECT_EQ(bytes(), encodeCp932("-----a-----\r\n" + first + "\r\n"));
+
+    // The first line code page 932 cannot hold: the lines before it are rewritten in UTF-8.
+    ASSERT_TRUE(appendRunLog(work, {wide}));
+    EXPECT_EQ(bytes(), "\xEF\xBB\xBF" + ("-----a-----\r\n" + first + "\r\n" + wide + "\r\n").toUtf8());
+    // From then on UTF-8, even for lines that would fit code page 932.
+    ASSERT_TRUE(appendRunLog(work, {after}));
+    const QByteArray b = bytes();
+    EXPECT_EQ(b, "\xEF\xBB\xBF" + ("-----a-----\r\n" + first + "\r\n" + wide + "\r\n" + after + "\r\n").toUtf8());
+    EXPECT_EQ(b.count("\xEF\xBB\xBF"), 1);
+    const TextReadResult r = readTextLines(log, TextDecoding::Utf8OrCp932);
+    EXPECT_EQ(r.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(r.lines, QStringList({"-----a-----", first, wide, after}));
+
+    // A first run that already needs UTF-8 starts the log in it.
+    QFile::remove(log);
+    ASSERT_TRUE(appendRunLog(work, {wide}));
+    EXPECT_EQ(bytes(), "\xEF\xBB\xBF" + (wide + "\r\n").toUtf8());
+}
+
+TEST_F(MeiboFiles, UnreadableRunLogIsNeverReplaced)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const QString log = root.path() + "/meibo.log";
+    const QByteArray old = encodeCp932(QString::fromUtf8("-----古い-----\r\n"));
+    {
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    QFile::setPermissions(log, QFileDevice::WriteOwner);
+    EXPECT_FALSE(appendRunLog(root.path(), {QString::fromUtf8("𠮷田")}));
+    QFile::setPermissions(log, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
 }

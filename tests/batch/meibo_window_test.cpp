@@ -601,6 +601,11 @@ TEST_F(MeiboWindowTest, NamesOutsideCp932ReachOznWhole)
     click("ButtonPrint");
     ASSERT_EQ(launcher.started.size(), 2);
     EXPECT_EQ(launcher.batchAtStart.value(1), a + "\r\n" + b + "\r\n");
+    // The run log keeps the name whole too, the whole log in UTF-8.
+    const TextReadResult log = readTextLines(paths.workFolder + "/meibo.log", TextDecoding::Utf8OrCp932);
+    EXPECT_EQ(log.encoding, TextEncoding::Utf8);
+    ASSERT_EQ(log.lines.size(), 3);
+    EXPECT_EQ(log.lines.mid(1), QStringList({b, a}));
 }
 
 TEST_F(MeiboWindowTest, OznEndingLaterIsNoticedWithoutAnotherHandOff)

@@ -71,8 +71,9 @@ protected:
     Model model;
 };
 
-// A document written here byte for byte from the layout, not by the writer.
-QByteArray handWrittenDocument()
+// A document written here byte for byte from the layout, not by the writer. The canonical
+// one holds every value in the form the writer gives it.
+QByteArray handWrittenDocument(bool canonical = false)
 {
     QStringList l;
     l << "14" << "5" << "257" << "364" << "3";
@@ -80,7 +81,7 @@ QByteArray handWrittenDocument()
     l << QStringLiteral("%%%上段右") << "255" << QStringLiteral("IPA明朝") << "30" << "0";
     l << "@@OMOTE@@" << "0" << QStringLiteral("衡山毛筆フォント行書") << "60" << "3";
     l << QStringLiteral("%%%左#$%&側") << "16711680" << QStringLiteral("IPAゴシック") << "31" << "2";
-    l << "%%%" << "10526880" << QStringLiteral("@IPA明朝") << "24" << "3";
+    l << "%%%" << "10526880" << (canonical ? QStringLiteral("IPA明朝") : QStringLiteral("@IPA明朝")) << "24" << "3";
     l << QStringLiteral("%%%一行目&%$#%%%二行目  ") << "0" << QStringLiteral("Face#$%&Name") << "33" << "1";
     l << QStringLiteral("%%%山田　太郎") << "0" << QStringLiteral("衡山毛筆フォント行書") << "49" << "3";
     l << QStringLiteral("%%%  先頭") << "65280" << QStringLiteral("IPA明朝") << "34" << "2";
@@ -90,8 +91,8 @@ QByteArray handWrittenDocument()
     l << "False" << "0" << QStringLiteral("%%%甲&%$#%%%#&%$#%%%乙") << "0";
     l << "True" << "11" << "%%%" << "0";
     l << "False" << "20" << "%%%" << "0";
-    l << "1" << "5" << "%%%" << "0";
-    l << "0" << "3" << "%%%" << "7";
+    l << (canonical ? "True" : "1") << "5" << "%%%" << "0";
+    l << (canonical ? "False" : "0") << "3" << "%%%" << "7";
     l << "False" << "10" << "%%%" << "-3";
     // Positions, spaced form.
     l << " 12 " << " 34 " << " 0 " << " 0 " << " 0 " << " 0 " << " 0 " << " 40 "
@@ -229,24 +230,103 @@ TEST_F(DocumentFilesTest, NamesBecomeFullWidthAndOverwritingAsks)
     EXPECT_EQ(m.sheet.frame(FrameSlot::Name).text, QStringLiteral("二回目"));
 }
 
-TEST_F(DocumentFilesTest, CharactersCp932CannotHoldAreAskedAboutBeforeSaving)
+TEST_F(DocumentFilesTest, CharactersBeyondCp932AreKeptInUtf8)
 {
-    model.sheet.frame(FrameSlot::Name).text = QString::fromUtf8("𠮷野 😀𠮷");
-    // No: nothing is written.
-    EXPECT_EQ(FileSave(model, QStringLiteral("ｋｉ"), env).status, SaveStatus::Cancelled);
-    EXPECT_FALSE(QFileInfo::exists(doc(QStringLiteral("ｋｉ"))));
-    ASSERT_EQ(prompts.shown().size(), 1);
-    const PromptRecord q = prompts.shown().first();
-    EXPECT_EQ(q.kind, PromptKind::Question);
-    EXPECT_EQ(q.icon, PromptIcon::Warning);
-    EXPECT_EQ(q.text, QString::fromUtf8("次の文字は保存できません：𠮷 😀\n「?」に置き換えて保存しますか？"));
+    const QString name = QString::fromUtf8("𠮷田\r\n𩸽 髙﨑");
+    const QString tags = QString::fromUtf8("(20BB7)\r\n𡈽");
+    const QString face = QString::fromUtf8("𠮷Face, Bold");
+    model.sheet.frame(FrameSlot::Name).text = name;
+    model.sheet.frame(FrameSlot::Name).tagText = tags;
+    model.sheet.frame(FrameSlot::LowerLeft).faceName = face;
+    model.sheet.frame(FrameSlot::Omotegaki).text = QStringLiteral("御祝");
+    ASSERT_EQ(FileSave(model, QStringLiteral("ki"), env).status, SaveStatus::Saved);
+    EXPECT_TRUE(prompts.shown().isEmpty()) << messages().join('|').toStdString();
+    const QByteArray b = bytes(doc(QStringLiteral("ｋｉ")));
+    EXPECT_TRUE(b.startsWith("\xEF\xBB\xBF" "14\r\n"));
+    EXPECT_TRUE(isStrictUtf8(b));
+    EXPECT_TRUE(b.contains(QString::fromUtf8("\r\n%%%𠮷田&%$#%%%𩸽 髙﨑\r\n").toUtf8()));
+    EXPECT_EQ(b.count("\r\n"), 88);
+    EXPECT_EQ(b.count('\n'), 88);
 
-    // Yes: saved as the user was told.
-    prompts.answer(true);
-    EXPECT_EQ(FileSave(model, QStringLiteral("ｋｉ"), env).status, SaveStatus::Saved);
     Model other = defaultModel();
-    ASSERT_EQ(FileLoad(other, QStringLiteral("ｋｉ"), LoadMode::Normal, env).status, LoadStatus::Loaded);
-    EXPECT_EQ(other.sheet.frame(FrameSlot::Name).text, QStringLiteral("?野 ??"));
+    const LoadOutcome l = FileLoad(other, QStringLiteral("ｋｉ"), LoadMode::Normal, env);
+    ASSERT_EQ(l.status, LoadStatus::Loaded);
+    EXPECT_TRUE(l.unreadLines.isEmpty());
+    EXPECT_EQ(other.sheet.frame(FrameSlot::Name).text, name);
+    EXPECT_EQ(other.sheet.frame(FrameSlot::Name).tagText, tags);
+    EXPECT_EQ(other.sheet.frame(FrameSlot::LowerLeft).faceName, face);
+    EXPECT_EQ(other.sheet.frame(FrameSlot::Omotegaki).text, QStringLiteral("御祝"));
+
+    // Saved again unchanged, the same bytes; once the texts fit, code page 932 again.
+    prompts.answer(true);
+    ASSERT_EQ(FileSave(other, QStringLiteral("ｋｉ"), env).status, SaveStatus::Saved);
+    EXPECT_EQ(bytes(doc(QStringLiteral("ｋｉ"))), b);
+    other.sheet.frame(FrameSlot::Name).text = QString::fromUtf8("吉田 髙﨑");
+    other.sheet.frame(FrameSlot::Name).tagText.clear();
+    other.sheet.frame(FrameSlot::LowerLeft).faceName = kMincho;
+    prompts.answer(true);
+    ASSERT_EQ(FileSave(other, QStringLiteral("ｋｉ"), env).status, SaveStatus::Saved);
+    const QByteArray again = bytes(doc(QStringLiteral("ｋｉ")));
+    EXPECT_FALSE(again.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(again.contains(QByteArray("\r\n%%%\x8b\x67\x93\x63 \xfb\xfc\xfa\xb1\r\n")));
+}
+
+TEST_F(DocumentFilesTest, UserCharactersStayInCp932)
+{
+    const QString name = QStringLiteral("\uE000山\uE757");
+    model.sheet.frame(FrameSlot::Name).text = name;
+    ASSERT_EQ(FileSave(model, QStringLiteral("gaiji"), env).status, SaveStatus::Saved);
+    const QByteArray b = bytes(doc(QStringLiteral("ｇａｉｊｉ")));
+    EXPECT_FALSE(b.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(b.contains(QByteArray("\r\n%%%\xF0\x40\x8e\x52\xF9\xFC\r\n")));
+    Model other = defaultModel();
+    ASSERT_EQ(FileLoad(other, QStringLiteral("ｇａｉｊｉ"), LoadMode::Normal, env).status, LoadStatus::Loaded);
+    EXPECT_EQ(other.sheet.frame(FrameSlot::Name).text, name);
+}
+
+TEST_F(DocumentFilesTest, OldCp932DocumentIsRewrittenByteForByte)
+{
+    const QByteArray old = handWrittenDocument(true);
+    put(QStringLiteral("古い控え"), old);
+    model.sheet.paperIndex = 2;
+    const LoadOutcome l = FileLoad(model, QStringLiteral("古い控え"), LoadMode::Normal, env);
+    ASSERT_EQ(l.status, LoadStatus::Loaded);
+    ASSERT_TRUE(l.unreadLines.isEmpty());
+    prompts.answer(true);
+    ASSERT_EQ(FileSave(model, QStringLiteral("古い控え"), env).status, SaveStatus::Saved);
+    EXPECT_EQ(bytes(doc(QStringLiteral("古い控え"))), old);
+}
+
+TEST_F(DocumentFilesTest, EitherEncodingOpensAndTheListShowsBoth)
+{
+    // A document whose texts all fit, written in UTF-8 by another tool, with and without
+    // the byte-order mark, opens as its code page 932 twin.
+    const QByteArray cp932 = handWrittenDocument(true);
+    const QString text = decodeCp932(cp932);
+    put(QStringLiteral("ａ"), cp932);
+    put(QStringLiteral("ｂ"), "\xEF\xBB\xBF" + text.toUtf8());
+    put(QStringLiteral("ｃ"), text.toUtf8());
+    put(QString::fromUtf8("𠮷田様"), "\xEF\xBB\xBF" + text.toUtf8());
+    QStringList listed = listDocuments(data);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{QString::fromUtf8("𠮷田様"), QStringLiteral("ａ"), QStringLiteral("ｂ"),
+                                   QStringLiteral("ｃ")}));
+    Model first = defaultModel();
+    ASSERT_EQ(FileLoad(first, QStringLiteral("ａ"), LoadMode::Normal, env).status, LoadStatus::Loaded);
+    for (const QString &n : listed) {
+        SCOPED_TRACE(n.toStdString());
+        Model m = defaultModel();
+        const LoadOutcome l = FileLoad(m, n, LoadMode::Normal, env);
+        ASSERT_EQ(l.status, LoadStatus::Loaded);
+        EXPECT_TRUE(l.unreadLines.isEmpty());
+        EXPECT_EQ(m.sheet.paperIndex, first.sheet.paperIndex);
+        for (int s = 0; s < kFrameCount; ++s) {
+            EXPECT_EQ(m.sheet.frames[s].text, first.sheet.frames[s].text);
+            EXPECT_EQ(m.sheet.frames[s].faceName, first.sheet.frames[s].faceName);
+            EXPECT_EQ(m.sheet.frames[s].tagText, first.sheet.frames[s].tagText);
+        }
+    }
+    EXPECT_EQ(first.sheet.frame(FrameSlot::Omotegaki).text, QStringLiteral("御祝"));
 }
 
 TEST_F(DocumentFilesTest, NamesNeverLeaveTheDataFolder)

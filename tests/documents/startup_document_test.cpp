@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -18,7 +19,9 @@
 namespace ozn::test {
 namespace {
 
-TEST(StartupDocument, SavedThroughTheFileWindowOpensAtTheNextStart)
+// Saves a sheet with this name text as the start-up document through the file window and
+// starts the staged ozn on it.
+void startsWith(const QString &nameText, bool utf8)
 {
     TempHome home;
     ScopedScriptedPrompts prompts;
@@ -31,7 +34,7 @@ TEST(StartupDocument, SavedThroughTheFileWindowOpensAtTheNextStart)
 
     Model model = defaultModel();
     model.sheet.paperIndex = 5;
-    model.sheet.frame(FrameSlot::Name).text = QStringLiteral("起動太郎");
+    model.sheet.frame(FrameSlot::Name).text = nameText;
     FileWindow window(model);
     window.setDataFolder(data);
     window.prepare(FileWindow::Role::Save);
@@ -41,7 +44,9 @@ TEST(StartupDocument, SavedThroughTheFileWindowOpensAtTheNextStart)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(window.nameEdit(), &enter);
     ASSERT_FALSE(window.isVisible());
-    ASSERT_TRUE(QFileInfo(data + QStringLiteral("/起動時読込")).isFile());
+    QFile saved(data + QStringLiteral("/起動時読込"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().startsWith("\xEF\xBB\xBF"), utf8);
     EXPECT_TRUE(prompts.shown().isEmpty());
 
     QProcess ozn;
@@ -63,6 +68,16 @@ TEST(StartupDocument, SavedThroughTheFileWindowOpensAtTheNextStart)
     err += ozn.readAllStandardError();
     EXPECT_TRUE(running) << "ozn ended early";
     EXPECT_TRUE(err.contains(expected)) << err.toStdString();
+}
+
+TEST(StartupDocument, SavedThroughTheFileWindowOpensAtTheNextStart)
+{
+    startsWith(QStringLiteral("起動太郎"), false);
+}
+
+TEST(StartupDocument, OneInUtf8OpensToo)
+{
+    startsWith(QString::fromUcs4(U"\U00020BB7\u7530 \U00029E3D"), true);
 }
 
 } // namespace

@@ -40,14 +40,33 @@ TEST(VariantTableSearch, LastLineWinsAndSixAreOffered)
     EXPECT_EQ(textCharacters(kYoshi + u"田"_qs), (QStringList{kYoshi, u"田"_qs}));
 }
 
-TEST(VariantTableSearch, FileIsReadWithoutEmptyLines)
+TEST(VariantTableSearch, FileIsReadWithoutEmptyLinesInEitherEncoding)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(kVariantTableFile);
-    ASSERT_TRUE(writeTextLines(path, kFixtureLines).written);
-    bool opened = false;
-    EXPECT_EQ(loadVariantTable(path, &opened).lines, fixture().lines);
-    EXPECT_TRUE(opened);
+    // Code page 932 while every line fits; UTF-8 with its mark once a line holds 𠮷; UTF-8
+    // without the mark as an editor may save it.
+    QStringList wide = kFixtureLines;
+    wide << u"吉"_qs + kYoshi;
+    QString plain;
+    for (const QString &l : wide) plain += l + u"\r\n"_qs;
+    const struct {
+        QStringList lines;
+        QByteArray bytes;
+    } cases[] = {{kFixtureLines, encodeCp932(kFixtureLines.join(u"\r\n"_qs) + u"\r\n"_qs)},
+                 {wide, "\xEF\xBB\xBF" + plain.toUtf8()},
+                 {wide, plain.toUtf8()}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(writeTextLines(path, c.lines, TextWriting::Cp932OrUtf8).written);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        bool opened = false;
+        EXPECT_EQ(loadVariantTable(path, &opened).lines, variantTableFromLines(c.lines).lines);
+        EXPECT_TRUE(opened);
+    }
+    bool opened = true;
     loadVariantTable(dir.filePath(u"none.csv"_qs), &opened);
     EXPECT_FALSE(opened);
 }
@@ -283,6 +302,25 @@ TEST_F(VariantCommand, RealTableOffersTheFamilyNameVariant)
     window->command(Command::VariantSearch)->trigger();
     EXPECT_TRUE(offered.contains(u"髙"_qs)) << qPrintable(offered.join(','));
     EXPECT_TRUE(window->nameBox()->toPlainText().startsWith(u"髙"_qs));
+}
+
+TEST_F(VariantCommand, RealTableOffersYoshiAndWritesItBackWhole)
+{
+    AppPaths paths;
+    paths.programFolder = QStringLiteral(OZN_STAGE_DIR);
+    window->setPaths(paths);
+    window->nameBox()->setPlainText(u"吉田"_qs);
+    QStringList offered;
+    test::whenModal<FormIJITAISEARCH>([&offered](FormIJITAISEARCH *c) {
+        offered = c->candidates();
+        const int i = int(offered.indexOf(kYoshi));
+        if (i >= 0) c->choose(i);
+        while (c->reviewing()) c->keep();
+    });
+    window->command(Command::VariantSearch)->trigger();
+    EXPECT_TRUE(offered.contains(kYoshi)) << qPrintable(offered.join(','));
+    EXPECT_EQ(window->nameBox()->toPlainText(), kYoshi + u"田"_qs);
+    EXPECT_EQ(window->model().sheet.frame(FrameSlot::Name).text, kYoshi + u"田"_qs);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ using namespace ozn;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::ensureGuiApp();
-    QStringList lines = readTextLines(fuzz::inputFile(data, size)).lines;
+    QStringList lines = readTextLines(fuzz::inputFile(data, size), TextDecoding::Utf8OrCp932).lines;
     if (lines.size() > kDocumentLineCount) lines.erase(lines.begin() + kDocumentLineCount, lines.end());
     Model m = defaultModel();
     const DocumentParse parse = parseDocument(lines, documentRecordOf(m));

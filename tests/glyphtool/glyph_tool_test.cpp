@@ -41,6 +41,15 @@ TEST(GlyphFace, AFaceWithoutTheCharacterFallsBackToAJapaneseFaceThatHasIt)
     EXPECT_FALSE(familyHasCharacter(ozn::qtFamilyFor(kIpaMincho), kYoshi, true));
 }
 
+TEST(GlyphFace, AMissingCharacterComesFromTheFaceOfTheSameStyle)
+{
+    // As on the sheet: a brush or Mincho face borrows a Mincho glyph, a Gothic face a Gothic one.
+    EXPECT_EQ(familyForCharacter(kKouzan, kYoshi, false), ozn::qtFamilyFor(QStringLiteral("Noto Serif CJK JP")));
+    EXPECT_EQ(familyForCharacter(QStringLiteral("IPAゴシック"), kYoshi, false),
+              ozn::qtFamilyFor(QStringLiteral("Noto Sans CJK JP")));
+    EXPECT_EQ(familyForCharacter(kKouzan, kHokke, false), ozn::qtFamilyFor(kIpaMincho));
+}
+
 TEST(GlyphFace, NoFaceForACharacterNoFontHas)
 {
     EXPECT_TRUE(familyForCharacter(kIpaMincho, 0x10FFFD, true).isEmpty());
