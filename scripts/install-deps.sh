@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils dpkg-dev
   fonts-kouzan-mouhitsu fonts-ipafont fonts-ipaexfont fonts-noto-cjk fonts-aoyagi-kouzan-t
   mecab-ipadic unicode-data libbz2-dev
+  liborcus-dev libarchive-dev libxlsxwriter-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils
   locales
   "$@"

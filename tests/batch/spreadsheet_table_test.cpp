@@ -1,0 +1,168 @@
+#include "batch/spreadsheet_table.h"
+#include "batch/xlsx_fixture.h"
+#include "common/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ozn;
+using ozn::test::XlsxFixture;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A customer's list with two sheets: a header, a blank row, a merged company cell, a
+// formula, a date, numbers and numbers kept as text.
+QString writeCustomers(const QString &dir)
+{
+    const QString path = dir + "/customers.xlsx";
+    XlsxFixture x(path);
+    lxw_worksheet *ws = x.sheet(QStringLiteral("お歳暮"));
+    XlsxFixture::row(ws, 0, {"会社名", "役職", "姓", "名", "部数", "表書き", "発送日", "金額", "会員番号"});
+    XlsxFixture::row(ws, 1, {"株式会社山田商事", "代表取締役", "山田", "太郎"});
+    worksheet_write_number(ws, 1, 4, 3, nullptr);
+    lxw_datetime when = {2026, 12, 1, 0, 0, 0};
+    worksheet_write_datetime(ws, 1, 6, &when, x.numberFormat("yyyy/mm/dd"));
+    worksheet_write_number(ws, 1, 7, 12345.6, x.numberFormat("#,##0"));
+    XlsxFixture::text(ws, 1, 8, "007");
+    // row 3 blank
+    worksheet_merge_range(ws, 3, 0, 4, 0, "鈴木工業", nullptr);
+    XlsxFixture::row(ws, 3, {"", "", "鈴木", "一郎"});
+    worksheet_write_formula_num(ws, 3, 4, "=1+1", nullptr, 2);
+    XlsxFixture::row(ws, 4, {"", "", "佐藤", "花子"});
+    worksheet_write_number(ws, 4, 4, 2.5, nullptr);
+    worksheet_write_number(ws, 4, 7, 0.125, x.numberFormat("0.0%"));
+    lxw_worksheet *memo = x.sheet(QStringLiteral("メモ"));
+    XlsxFixture::row(memo, 0, {"担当", "田中"});
+    EXPECT_TRUE(x.close());
+    return path;
+}
+
+TEST(SpreadsheetTable, XlsxCellsComeAsTheSheetShowsThem)
+{
+    QTemporaryDir dir;
+    const TableRead r = readTableFile(writeCustomers(dir.path()));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.sheets.size(), 2);
+    const SheetTable &t = r.sheets[0];
+    EXPECT_EQ(t.name, QStringLiteral("お歳暮"));
+    EXPECT_EQ(t.rows[0], QStringList({"会社名", "役職", "姓", "名", "部数", "表書き", "発送日", "金額", "会員番号"}));
+    struct Case { int row, col; QString text; } cases[] = {
+        {1, 0, "株式会社山田商事"}, {1, 4, "3"}, {1, 6, "2026/12/1"}, {1, 7, "12,346"}, {1, 8, "007"},
+        {3, 0, "鈴木工業"}, {3, 4, "2"},                   // a merged cell once, a formula's cached value
+        {4, 0, ""}, {4, 4, "2.5"}, {4, 7, "12.5%"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(t.cell(c.row, c.col), c.text) << c.row << "," << c.col;
+    EXPECT_TRUE(t.rows[2].isEmpty()); // the blank row keeps its place, so row numbers stay the sheet's
+    EXPECT_EQ(t.rows.size(), 5);
+    EXPECT_EQ(r.sheets[1].name, QStringLiteral("メモ"));
+    EXPECT_EQ(r.sheets[1].rows, QList<QStringList>({{"担当", "田中"}}));
+}
+
+TEST(SpreadsheetTable, OdsFromLibreOffice)
+{
+    const TableRead r = readTableFile(QStringLiteral(OZN_SOURCE_DIR "/tests/fixtures/batch/customers.ods"));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.sheets.size(), 2);
+    const SheetTable &t = r.sheets[0];
+    EXPECT_EQ(t.name, QStringLiteral("お中元"));
+    EXPECT_EQ(t.rows[0], QStringList({"会社名", "姓", "名", "部数", "表書き", "発送日"}));
+    EXPECT_EQ(t.rows[1], QStringList({"株式会社山田商事", "山田", "太郎", "3", "御中元", "2026/7/1"}));
+    EXPECT_TRUE(t.rows[2].isEmpty());
+    EXPECT_TRUE(t.rows[3].isEmpty());
+    EXPECT_EQ(t.rows[4], QStringList({"鈴木工業", "鈴木", "一郎", "2", "御中元"}));
+    EXPECT_EQ(t.rows[5], QStringList({"", "佐藤", "花子", "1", "御中元"}));
+    // A merged range across three columns: the cell after it stays in the fourth.
+    EXPECT_EQ(r.sheets[1].rows, QList<QStringList>({{"メモ"}, {"横", "", "", "右"}}));
+}
+
+TEST(SpreadsheetTable, CsvQuotedFieldsKeepCommasAndLineBreaks)
+{
+    struct Case { const char *name; QByteArray bytes; QList<QStringList> rows; } cases[] = {
+        {"quoted comma and line break",
+         "氏名,住所\r\n\"山田,太郎\",\"東京都\r\n千代田区\"\r\n\"言う\"\"はい\"\"\",x\r\n",
+         {{"氏名", "住所"}, {"山田,太郎", "東京都\n千代田区"}, {"言う\"はい\"", "x"}}},
+        {"UTF-8 with its byte-order mark", "\xEF\xBB\xBF" "氏名\n山田\n", {{"氏名"}, {"山田"}}},
+        {"code page 932", encodeCp932("氏名,部数\r\n鈴木,2\r\n"), {{"氏名", "部数"}, {"鈴木", "2"}}},
+        {"blank line keeps its place", "a\r\n\r\nb\r\n", {{"a"}, {}, {"b"}}},
+    };
+    for (const Case &c : cases) {
+        const TableRead r = readCsvTable(c.bytes);
+        ASSERT_TRUE(r.ok) << c.name << r.error.toStdString();
+        ASSERT_EQ(r.sheets.size(), 1);
+        EXPECT_EQ(r.sheets[0].rows, c.rows) << c.name;
+    }
+}
+
+TEST(SpreadsheetTable, NumbersShowAsTheirFormatAsks)
+{
+    struct Case { double v; int id; const char *code; const char *shown; } cases[] = {
+        {3, 0, "", "3"}, {2.5, 0, "General", "2.5"}, {0.1 + 0.2, 0, "", "0.3"},
+        {1234567.891, 4, "", "1,234,567.89"}, {1234.5, 0, "#,##0", "1,235"}, {-1234, 3, "", "-1,234"},
+        {0.5, 9, "", "50%"}, {46357, 14, "", "2026/12/1"}, {46357.5, 22, "", "2026/12/1 12:00"},
+        {46357, 0, "yyyy\"年\"m\"月\"d\"日\"", "2026年12月1日"}, {0.75, 0, "h:mm", "18:00"},
+        {12, 0, "0\"部\"", "12"}, {1e20, 0, "", "1e+20"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(shownNumber(c.v, c.id, QString::fromUtf8(c.code)), QString::fromUtf8(c.shown)) << c.code << " " << c.v;
+}
+
+TEST(SpreadsheetTable, HostileFilesAreRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString customers = writeCustomers(dir.path());
+
+    // A sheet with more rows than a list may hold.
+    const QString many = dir.path() + "/many.xlsx";
+    {
+        XlsxFixture x(many);
+        lxw_worksheet *ws = x.sheet("Sheet1");
+        for (int r = 0; r < 60001; r += 1000) worksheet_write_number(ws, static_cast<lxw_row_t>(r), 0, r, nullptr);
+        ASSERT_TRUE(x.close());
+    }
+    // A cell of 30,000 characters.
+    const QString giant = dir.path() + "/giant.xlsx";
+    {
+        XlsxFixture x(giant);
+        XlsxFixture::text(x.sheet("Sheet1"), 0, 0, QString(30000, u'山'));
+        ASSERT_TRUE(x.close());
+    }
+    TableLimits tiny;
+    tiny.maxEntryBytes = 600; // the parts of a real file unpack beyond this: a bomb in small
+
+    struct Case { const char *name; TableRead r; const char *message; } cases[] = {
+        {"too many rows", readTableFile(many), "行が多すぎる"},
+        {"a giant cell", readTableFile(giant), "長すぎる文字のセル"},
+        {"unpacks beyond the bound", readTableBytes(readAll(customers), TableFormat::Xlsx, tiny), "中身が大きすぎる"},
+        {"not a zip", readTableBytes("not a spreadsheet at all", TableFormat::Xlsx), "壊れている"},
+        {"a cut zip", readTableBytes(readAll(customers).left(900), TableFormat::Xlsx), "壊れている"},
+        {"broken ods", readTableBytes(QByteArray(400, 'x'), TableFormat::Ods), "壊れている"},
+        {"csv too many rows", readCsvTable(QByteArray(60001, '\n').prepend("a")), "行が多すぎる"},
+        {"csv giant cell", readCsvTable(QByteArray(9000, 'a')), "長すぎる文字のセル"},
+        {"unknown extension", readTableFile(dir.path() + "/list.txt"), "拡張子"},
+        {"missing file", readTableFile(dir.path() + "/missing.xlsx"), "ファイル読み込みエラー"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_FALSE(c.r.ok) << c.name;
+        EXPECT_TRUE(c.r.sheets.isEmpty()) << c.name;
+        EXPECT_TRUE(c.r.error.contains(QString::fromUtf8(c.message))) << c.name << ": " << c.r.error.toStdString();
+    }
+}
+
+TEST(SpreadsheetTable, FormatIsTakenFromTheExtension)
+{
+    struct Case { const char *path; TableFormat f; } cases[] = {
+        {"a.xlsx", TableFormat::Xlsx}, {"A.XLSX", TableFormat::Xlsx}, {"名簿．ｏｄｓ", TableFormat::Ods},
+        {"b.xml", TableFormat::XlsXml}, {"c.CSV", TableFormat::Csv}, {"d.xls", TableFormat::None}, {"e", TableFormat::None},
+    };
+    for (const Case &c : cases) EXPECT_EQ(tableFormatOf(QString::fromUtf8(c.path)), c.f) << c.path;
+}
+
+} // namespace
