@@ -83,6 +83,17 @@ TEST(SpreadsheetTable, OdsFromLibreOffice)
     EXPECT_EQ(r.sheets[1].rows, QList<QStringList>({{"メモ"}, {"横", "", "", "右"}}));
 }
 
+TEST(SpreadsheetTable, ExcelXmlSpreadsheet)
+{
+    // The fuzz seed: its first byte chooses the reader.
+    const QByteArray seed = readAll(QStringLiteral(OZN_SOURCE_DIR "/tests/fuzz/corpus/spreadsheet_table/xml_2003"));
+    const TableRead r = readTableBytes(seed.mid(1), TableFormat::XlsXml);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.sheets.size(), 1);
+    EXPECT_EQ(r.sheets[0].name, QStringLiteral("名簿"));
+    EXPECT_EQ(r.sheets[0].rows, QList<QStringList>({{"氏名", "部数"}, {"山田太郎", "2"}}));
+}
+
 TEST(SpreadsheetTable, CsvQuotedFieldsKeepCommasAndLineBreaks)
 {
     struct Case { const char *name; QByteArray bytes; QList<QStringList> rows; } cases[] = {
