@@ -7,6 +7,7 @@
 #include "common/widths.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace ozn {
@@ -235,6 +236,26 @@ MappedRecords mapRows(const SheetTable &table, const ColumnMapping &mapping, con
         out.rowNumbers << row + 1;
     }
     return out;
+}
+
+bool opensWithColumnMapping(const QString &path)
+{
+    switch (tableFormatOf(path)) {
+    case TableFormat::Xlsx:
+    case TableFormat::Ods:
+    case TableFormat::XlsXml: return true;
+    case TableFormat::None: return false;
+    case TableFormat::Csv: break;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QByteArray head = f.read(64 * 1024);
+    const qsizetype end = head.indexOf('\n');
+    if (end >= 0) head.truncate(end + 1);
+    const TableRead t = readCsvTable(head);
+    if (!t.ok || t.sheets.isEmpty()) return false;
+    const ColumnMapping m = recogniseHeaders(t.sheets[0].rows.value(0));
+    return m[MapTarget::NameLine1].column >= 0 || m[MapTarget::NameLine2].column >= 0;
 }
 
 // ---- Remembered mappings ----

@@ -63,6 +63,11 @@ struct MappedRecords {
 MappedRecords mapRows(const SheetTable &table, const ColumnMapping &mapping, const QStringList &paperEntries,
                       int defaultPaper, int rowLimit = 0);
 
+// A file that goes through the column mapping: a spreadsheet (.xlsx, .ods, .xml), or a
+// .csv file whose first line is a header naming the recipient (MEIBO's own list files
+// begin with a record, never with 氏名 or お名前).
+bool opensWithColumnMapping(const QString &path);
+
 // ---- The mapping remembered per header row, in the work folder ----
 
 inline const QString kMappingFileName = QStringLiteral("mapping.txt");
