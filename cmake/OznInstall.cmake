@@ -52,6 +52,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # written in, and the print service's client.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qt6-qpa-plugins, fontconfig, fonts-kouzan-mouhitsu, fonts-ipafont-mincho, fonts-ipafont-gothic, fonts-ipaexfont-mincho, fonts-ipaexfont-gothic, cups-client")
+# MEIBO reads customers' spreadsheets with these (dpkg-shlibdeps finds them too).
+string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", liborcus-0.17-0, liborcus-spreadsheet-model-0.17-0, libarchive13")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-aoyagi-kouzan-t, fonts-noto-cjk, cups")
 set(CPACK_GENERATOR DEB)
 include(CPack)
