@@ -71,7 +71,7 @@ TableRead readCsvTable(const QByteArray &bytes, const TableLimits &limits)
     SheetTable table;
     CsvTableHandler handler(limits, table);
     orcus::csv::parser_config config;
-    config.delimiters = ",";
+    config.delimiters.push_back(',');
     config.text_qualifier = '"';
     config.trim_cell_value = false;
     try {

@@ -324,6 +324,8 @@ class Sheet : public ss::iface::import_sheet {
 public:
     Sheet(QString name, ImportState &s, SharedStrings &sst) : name_(std::move(name)), state_(s), limits_(s.limits), sst_(sst), formula_(*this) {}
     const QString &name() const { return name_; }
+    // A text for a cell, refused beyond the bound.
+    QString cellText(std::string_view s) { return sst_.take(s); }
 
     ss::iface::import_formula *get_formula() override { return &formula_; }
     void set_auto(ss::row_t row, ss::col_t col, std::string_view s) override
@@ -459,7 +461,7 @@ private:
 void Formula::set_result_string(std::string_view v)
 {
     cell_.kind = RawCell::Text;
-    cell_.text = QString::fromUtf8(v.data(), static_cast<qsizetype>(std::min<size_t>(v.size(), 1u << 20)));
+    cell_.text = sheet_.cellText(v);
     has_ = true;
 }
 
@@ -623,7 +625,9 @@ TableRead readTableFile(const QString &path, const TableLimits &limits)
         return r;
     }
     const QByteArray bytes = f.read(limits.maxFileBytes + 1);
-    return readTableBytes(bytes, format, limits);
+    r = readTableBytes(bytes, format, limits);
+    if (format == TableFormat::Csv && r.ok) r.sheets[0].name = QFileInfo(path).completeBaseName(); // its one sheet
+    return r;
 }
 
 } // namespace ozn

@@ -42,7 +42,8 @@ TableRead readTableBytes(const QByteArray &bytes, TableFormat format, const Tabl
 
 // A CSV file as a spreadsheet writes it: "," between fields, a field in double quotes keeps
 // its commas and line breaks, "" inside quotes is one quote. UTF-8 (with or without its
-// byte-order mark) when the whole file is, else code page 932. One sheet named after nothing.
+// byte-order mark) when the whole file is, else code page 932. One sheet, which
+// readTableFile names after the file.
 TableRead readCsvTable(const QByteArray &bytes, const TableLimits &limits = {});
 
 // A number as a cell with this number format shows it: dates as "2026/12/16", grouped

@@ -24,8 +24,8 @@ chmod 700 "$home/run"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DESKTOP_DIR="$home/Desktop" XDG_RUNTIME_DIR="$home/run"
 export LANG=C.UTF-8
 
-# A customer's list as it comes: company, title, 姓 and 名 apart, copies, inscription; one
-# row without a name.
+# A customer's list as it comes: company, title, 姓 and 名 apart, copies, inscription; a
+# person without a company and a company without a person.
 printf '%s\r\n' '会社名,役職,姓,名,部数,表書き' \
   '株式会社山田商事,代表取締役,山田,太郎,2,御歳暮' \
   ',,佐藤,花子,1,御歳暮' \

@@ -225,7 +225,12 @@ TEST_F(SpreadsheetImportTest, TheListExportsAsCsvAndImportsBackAsItWas)
 
     w->setEntries({});
     bool seen = false;
-    test::whenModal<ColumnMappingDialog>([&](ColumnMappingDialog *d) { press(d, QDialogButtonBox::Ok); }, &seen);
+    test::whenModal<ColumnMappingDialog>(
+        [&](ColumnMappingDialog *d) {
+            EXPECT_EQ(d->findChild<QComboBox *>("ComboSheet")->currentText(), "export"); // a CSV file's one sheet
+            press(d, QDialogButtonBox::Ok);
+        },
+        &seen);
     w->importNamedFile(path);
     ASSERT_TRUE(seen);
     EXPECT_EQ(w->entries(), list);

@@ -145,12 +145,21 @@ TEST(SpreadsheetTable, HostileFilesAreRefusedWithAMessage)
         XlsxFixture::text(x.sheet("Sheet1"), 0, 0, QString(30000, u'山'));
         ASSERT_TRUE(x.close());
     }
+    // A formula whose cached value is as long.
+    const QString giantFormula = dir.path() + "/giantformula.xlsx";
+    {
+        XlsxFixture x(giantFormula);
+        const QByteArray value = QString(30000, u'山').toUtf8();
+        worksheet_write_formula_str(x.sheet("Sheet1"), 0, 0, "=REPT(\"山\",30000)", nullptr, value.constData());
+        ASSERT_TRUE(x.close());
+    }
     TableLimits tiny;
     tiny.maxEntryBytes = 600; // the parts of a real file unpack beyond this: a bomb in small
 
     struct Case { const char *name; TableRead r; const char *message; } cases[] = {
         {"too many rows", readTableFile(many), "行が多すぎる"},
         {"a giant cell", readTableFile(giant), "長すぎる文字のセル"},
+        {"a giant formula value", readTableFile(giantFormula), "長すぎる文字のセル"},
         {"unpacks beyond the bound", readTableBytes(readAll(customers), TableFormat::Xlsx, tiny), "中身が大きすぎる"},
         {"not a zip", readTableBytes("not a spreadsheet at all", TableFormat::Xlsx), "壊れている"},
         {"a cut zip", readTableBytes(readAll(customers).left(900), TableFormat::Xlsx), "壊れている"},
