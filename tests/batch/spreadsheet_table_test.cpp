@@ -3,6 +3,7 @@
 #include "common/textfile.h"
 
 #include <QDir>
+#include <array>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,6 +17,50 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+quint32 crc32(const QByteArray &data)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xffffffffu;
+    for (const char ch : data) c = table[(c ^ static_cast<quint8>(ch)) & 0xff] ^ (c >> 8);
+    return ~c;
+}
+
+void put16(QByteArray &b, quint32 v) { b.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); }
+void put32(QByteArray &b, quint32 v) { put16(b, v & 0xffff); put16(b, v >> 16); }
+
+// A zip of one deflated part, its unpacked size declared as given: a zip bomb when the
+// part is large, a lying one when the declared size is small.
+QByteArray zipOfOnePart(const QByteArray &name, const QByteArray &content, quint32 declaredSize)
+{
+    const QByteArray z = qCompress(content, 9);
+    const QByteArray deflated = z.mid(4 + 2, z.size() - 4 - 2 - 4); // without Qt's length, zlib's header and checksum
+    const quint32 crc = crc32(content);
+    QByteArray zip;
+    put32(zip, 0x04034b50); put16(zip, 20); put16(zip, 0); put16(zip, 8); put32(zip, 0);
+    put32(zip, crc); put32(zip, quint32(deflated.size())); put32(zip, declaredSize);
+    put16(zip, quint32(name.size())); put16(zip, 0);
+    zip += name;
+    zip += deflated;
+    const quint32 directory = quint32(zip.size());
+    put32(zip, 0x02014b50); put16(zip, 20); put16(zip, 20); put16(zip, 0); put16(zip, 8); put32(zip, 0);
+    put32(zip, crc); put32(zip, quint32(deflated.size())); put32(zip, declaredSize);
+    put16(zip, quint32(name.size())); put16(zip, 0); put16(zip, 0); put16(zip, 0); put16(zip, 0);
+    put32(zip, 0); put32(zip, 0);
+    zip += name;
+    const quint32 directorySize = quint32(zip.size()) - directory;
+    put32(zip, 0x06054b50); put16(zip, 0); put16(zip, 0); put16(zip, 1); put16(zip, 1);
+    put32(zip, directorySize); put32(zip, directory); put16(zip, 0);
+    return zip;
 }
 
 // A customer's list with two sheets: a header, a blank row, a merged company cell, a
@@ -155,12 +200,19 @@ TEST(SpreadsheetTable, HostileFilesAreRefusedWithAMessage)
     }
     TableLimits tiny;
     tiny.maxEntryBytes = 600; // the parts of a real file unpack beyond this: a bomb in small
+    // A real bomb: 65 MB of spaces packed into some 65 kB, declared truthfully or as 1 kB.
+    const QByteArray spaces(65 << 20, ' ');
+    const QByteArray bomb = zipOfOnePart("xl/sharedStrings.xml", spaces, quint32(spaces.size()));
+    const QByteArray lyingBomb = zipOfOnePart("xl/sharedStrings.xml", spaces, 1024);
+    EXPECT_LT(bomb.size(), 200 * 1024);
 
     struct Case { const char *name; TableRead r; const char *message; } cases[] = {
         {"too many rows", readTableFile(many), "行が多すぎる"},
         {"a giant cell", readTableFile(giant), "長すぎる文字のセル"},
         {"a giant formula value", readTableFile(giantFormula), "長すぎる文字のセル"},
         {"unpacks beyond the bound", readTableBytes(readAll(customers), TableFormat::Xlsx, tiny), "中身が大きすぎる"},
+        {"a zip bomb", readTableBytes(bomb, TableFormat::Xlsx), "中身が大きすぎる"},
+        {"a zip bomb that lies about its size", readTableBytes(lyingBomb, TableFormat::Ods), "中身が大きすぎる"},
         {"not a zip", readTableBytes("not a spreadsheet at all", TableFormat::Xlsx), "壊れている"},
         {"a cut zip", readTableBytes(readAll(customers).left(900), TableFormat::Xlsx), "壊れている"},
         {"broken ods", readTableBytes(QByteArray(400, 'x'), TableFormat::Ods), "壊れている"},
