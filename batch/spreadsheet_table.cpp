@@ -119,18 +119,27 @@ void checkZip(const QByteArray &bytes, const TableLimits &l, std::vector<ZipPart
     }
 }
 
-// orcus reads LibreOffice's covered cells (the hidden parts of a merged range) without
-// counting their columns, so every cell after one would land a column too far left. The
-// parts are packed again (stored, not compressed) with the covered cells as plain empty
-// cells, which count; a merged range thus gives its value once, in its first cell.
-QByteArray odsWithCoveredCellsCounted(const QByteArray &bytes, const TableLimits &l)
+// Two things orcus 0.17 reads wrongly in LibreOffice's files, mended before it reads them:
+// covered cells (the hidden parts of a merged range) do not count their columns, so every
+// cell after one would land a column too far left; and percentage and currency cells are
+// left out. The parts are packed again (stored, not compressed) with the covered cells as
+// plain empty cells, which count (a merged range thus gives its value once, in its first
+// cell), and percentages and amounts as numbers.
+QByteArray odsAsOrcusReadsIt(const QByteArray &bytes, const TableLimits &l)
 {
     std::vector<ZipPart> parts;
     checkZip(bytes, l, &parts);
-    bool covered = false;
+    bool changed = false;
     for (ZipPart &p : parts) {
-        if (p.name != "content.xml" || !p.data.contains("covered-table-cell")) continue;
-        covered = true;
+        if (p.name != "content.xml") continue;
+        for (const char *type : {"percentage", "currency"}) {
+            const QByteArray from = QByteArray("office:value-type=\"") + type + '"';
+            if (!p.data.contains(from)) continue;
+            p.data.replace(from, "office:value-type=\"float\"");
+            changed = true;
+        }
+        if (!p.data.contains("covered-table-cell")) continue;
+        changed = true;
         // Only the repeat count is kept: a covered cell's own text is hidden in the sheet.
         static const QRegularExpression cell(
             QStringLiteral("<table:covered-table-cell\\b([^>]*?)(?:/>|>.*?</table:covered-table-cell>)"),
@@ -151,7 +160,7 @@ QByteArray odsWithCoveredCellsCounted(const QByteArray &bytes, const TableLimits
         text += QStringView(xml).mid(at);
         p.data = text.toUtf8();
     }
-    if (!covered) return bytes;
+    if (!changed) return bytes;
 
     qint64 size = 4096;
     for (const ZipPart &p : parts) size += p.data.size() + 256 + static_cast<qint64>(p.name.size()) * 2;
@@ -580,7 +589,7 @@ TableRead readTableBytes(const QByteArray &bytes, TableFormat format, const Tabl
             break;
         }
         case TableFormat::Ods: {
-            const QByteArray counted = odsWithCoveredCellsCounted(bytes, limits);
+            const QByteArray counted = odsAsOrcusReadsIt(bytes, limits);
             orcus::orcus_ods filter(&factory);
             filter.read_stream(std::string_view(counted.constData(), static_cast<size_t>(counted.size())));
             break;

@@ -125,7 +125,9 @@ TEST(SpreadsheetTable, OdsFromLibreOffice)
     EXPECT_EQ(t.rows[4], QStringList({"鈴木工業", "鈴木", "一郎", "2", "御中元"}));
     EXPECT_EQ(t.rows[5], QStringList({"", "佐藤", "花子", "1", "御中元"}));
     // A merged range across three columns: the cell after it stays in the fourth.
-    EXPECT_EQ(r.sheets[1].rows, QList<QStringList>({{"メモ"}, {"横", "", "", "右"}}));
+    // An amount and a percentage keep their values (shown as plain numbers: the number
+    // formats of LibreOffice's files do not reach us).
+    EXPECT_EQ(r.sheets[1].rows, QList<QStringList>({{"メモ"}, {"横", "", "", "右"}, {"金額", "1500", "0.5"}}));
 }
 
 TEST(SpreadsheetTable, ExcelXmlSpreadsheet)
