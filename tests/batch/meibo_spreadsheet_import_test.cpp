@@ -18,6 +18,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -250,6 +254,36 @@ TEST_F(SpreadsheetImportTest, MeibosOwnCsvListStillImportsWithoutTheWindow)
     EXPECT_FALSE(seen);
     ASSERT_EQ(w->entries().size(), 1);
     EXPECT_EQ(nameOf(w->entries()[0]), u8("山田\r\n太郎"));
+}
+
+TEST_F(SpreadsheetImportTest, ADroppedOdsOpensTheMappingWindow)
+{
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QStringLiteral(OZN_SOURCE_DIR "/tests/fixtures/batch/customers.ods"))});
+    auto *viewport = w->findChild<QListWidget *>("ListMeibo")->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    bool seen = false;
+    test::whenModal<ColumnMappingDialog>(
+        [&](ColumnMappingDialog *d) {
+            // LibreOffice's list: 会社名, 姓 and 名 recognised; the merged company cell given once.
+            EXPECT_EQ(d->findChild<QComboBox *>("ComboSheet")->currentText(), u8("お中元"));
+            press(d, QDialogButtonBox::Ok);
+        },
+        &seen);
+    QApplication::processEvents(); // the import runs once the drop has finished
+    ASSERT_TRUE(seen);
+    const QStringList list = w->entries();
+    ASSERT_EQ(list.size(), 3);
+    EXPECT_EQ(nameOf(list[0]), u8("株式会社山田商事\r\n山田　太郎"));
+    EXPECT_EQ(nameOf(list[1]), u8("鈴木工業\r\n鈴木　一郎"));
+    EXPECT_EQ(nameOf(list[2]), u8("佐藤　花子"));
+    EXPECT_EQ(readRecord(list[0]).record.copies, "3");
+    EXPECT_EQ(readRecord(list[0]).record.frames[static_cast<size_t>(FrameSlot::Omotegaki)], u8("御中元"));
 }
 
 TEST_F(SpreadsheetImportTest, SeveralSheetsOfferTheirChoice)
