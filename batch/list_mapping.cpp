@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace ozn {
 
 namespace {
@@ -39,12 +41,12 @@ enum class Role { None, Target, Company, Person, Family, Given };
 struct HeaderRule {
     Role role;
     MapTarget target;
-    std::initializer_list<const char16_t *> words;
+    std::vector<const char16_t *> words;
 };
 
-const std::initializer_list<HeaderRule> &headerRules()
+const std::vector<HeaderRule> &headerRules()
 {
-    static const std::initializer_list<HeaderRule> rules = {
+    static const std::vector<HeaderRule> rules = {
         {Role::Target, MapTarget::NameLine1, {u"お名前(1行目)", u"名前(1行目)"}},
         {Role::Target, MapTarget::NameLine2, {u"お名前(2行目)", u"名前(2行目)"}},
         {Role::Target, MapTarget::EndTextRight, {u"端(下段右)"}},
