@@ -58,23 +58,25 @@ TableFormat tableFormatOf(const QString &path)
 
 namespace {
 
-// Thrown from inside orcus's callbacks to stop the import with a message for the user.
+// Thrown by the zip check, before orcus runs, with a message for the user.
 struct Refusal : std::runtime_error {
     explicit Refusal(const QString &m) : std::runtime_error("refused"), message(m) {}
     QString message;
 };
 
-// What the import may hold, and the first refusal: orcus may wrap an exception thrown from
-// a callback into its own, so the message is kept here too.
+// What the import may hold, and the first refusal. A callback never throws into orcus
+// (its parser may run on a thread of its own, reading the buffer we would free while it
+// unwinds): it notes the refusal, and from then on nothing more is kept while orcus reads
+// to the end.
 struct ImportState {
     const TableLimits &limits;
     QString refusal;
+    bool refused() const { return !refusal.isEmpty(); }
 };
 
-[[noreturn]] void refuse(ImportState &s, const QString &message)
+void refuse(ImportState &s, const QString &message)
 {
     if (s.refusal.isEmpty()) s.refusal = message;
-    throw Refusal(message);
 }
 
 QString mb(qint64 bytes) { return QString::number(bytes >> 20); }
@@ -255,7 +257,11 @@ public:
     void set_segment_font_name(std::string_view) override {}
     void set_segment_font_size(double) override {}
     void set_segment_font_color(ss::color_elem_t, ss::color_elem_t, ss::color_elem_t, ss::color_elem_t) override {}
-    void append_segment(std::string_view s) override { segments_ += take(s); checkLength(segments_); }
+    void append_segment(std::string_view s) override
+    {
+        segments_ += take(s);
+        if (!fits(segments_)) segments_.clear();
+    }
     size_t commit_segments() override
     {
         strings_.push_back(segments_);
@@ -267,16 +273,21 @@ public:
     // A cell's text, refused when longer than a cell may be.
     QString take(std::string_view s)
     {
-        if (s.size() > static_cast<size_t>(state_.limits.maxCellChars) * 4) refuse(state_, tooLong());
+        if (state_.refused()) return {};
+        if (s.size() > static_cast<size_t>(state_.limits.maxCellChars) * 4) {
+            refuse(state_, tooLong());
+            return {};
+        }
         QString t = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-        checkLength(t);
-        return t;
+        return fits(t) ? t : QString();
     }
 
 private:
-    void checkLength(const QString &t)
+    bool fits(const QString &t)
     {
-        if (t.size() > state_.limits.maxCellChars) refuse(state_, tooLong());
+        if (t.size() <= state_.limits.maxCellChars) return true;
+        refuse(state_, tooLong());
+        return false;
     }
     QString tooLong() const
     {
@@ -370,8 +381,10 @@ public:
     }
     void set_format(ss::row_t row, ss::col_t col, size_t xf) override
     {
+        if (state_.refused()) return;
         if (RawCell *c = find(row, col)) c->xf = xf;
-        else if (inside(row, col)) pendingXf_[{row, col}] = xf; // the value may come after its format
+        else if (inside(row, col) && pendingXf_.size() < static_cast<size_t>(limits_.maxRows))
+            pendingXf_[{row, col}] = xf; // the value may come after its format
     }
     void set_format(ss::row_t, ss::col_t, ss::row_t, ss::col_t, size_t) override {}
     void fill_down_cells(ss::row_t row, ss::col_t col, ss::row_t count) override
@@ -379,7 +392,8 @@ public:
         const RawCell *src = find(row, col);
         if (!src) return;
         const RawCell copy = *src;
-        for (ss::row_t r = row + 1; r <= row + count; ++r) at(r, col) = copy;
+        const long long last = static_cast<long long>(row) + count;
+        for (long long r = row + 1; r <= last && !state_.refused(); ++r) at(static_cast<ss::row_t>(r), col) = copy;
     }
     ss::range_size_t get_sheet_size() const override { return {1048576, 16384}; }
 
@@ -432,17 +446,22 @@ private:
         if (static_cast<size_t>(col) >= cells.size() || !cells[static_cast<size_t>(col)]) return nullptr;
         return &*cells[static_cast<size_t>(col)];
     }
+    // The cell to fill; once the import is refused, a scratch cell nobody reads.
     RawCell &at(ss::row_t row, ss::col_t col)
     {
         if (row < 0 || col < 0) refuse(state_, QStringLiteral("表計算ファイルとして読み込めません。ファイルが壊れています。"));
-        if (row >= limits_.maxRows)
+        else if (row >= limits_.maxRows)
             refuse(state_, QStringLiteral("シート「%1」の行が多すぎるため読み込みません（読み込めるのは %2 行までです）。")
                               .arg(name_)
                               .arg(limits_.maxRows));
-        if (col >= limits_.maxColumns)
+        else if (col >= limits_.maxColumns)
             refuse(state_, QStringLiteral("シート「%1」の列が多すぎるため読み込みません（読み込めるのは %2 列までです）。")
                               .arg(name_)
                               .arg(limits_.maxColumns));
+        if (state_.refused()) {
+            scratch_ = {};
+            return scratch_;
+        }
         if (rows_.size() <= static_cast<size_t>(row)) rows_.resize(static_cast<size_t>(row) + 1);
         auto &cells = rows_[static_cast<size_t>(row)];
         if (cells.size() <= static_cast<size_t>(col)) cells.resize(static_cast<size_t>(col) + 1);
@@ -463,6 +482,7 @@ private:
     const TableLimits &limits_;
     SharedStrings &sst_;
     Formula formula_;
+    RawCell scratch_;
     std::vector<std::vector<std::optional<RawCell>>> rows_;
     std::map<std::pair<ss::row_t, ss::col_t>, size_t> pendingXf_;
 };
@@ -520,6 +540,7 @@ class Factory : public ss::iface::import_factory {
 public:
     explicit Factory(const TableLimits &l) : state_{l, {}}, sst_(state_), styles_(styleStore_, pool_) {}
     const QString &refusal() const { return state_.refusal; }
+    bool refused() const { return state_.refused(); }
 
     ss::iface::import_global_settings *get_global_settings() override { return &global_; }
     ss::iface::import_shared_strings *get_shared_strings() override { return &sst_; }
@@ -527,7 +548,11 @@ public:
     ss::iface::import_reference_resolver *get_reference_resolver(ss::formula_ref_context_t) override { return &resolver_; }
     ss::iface::import_sheet *append_sheet(ss::sheet_t, std::string_view name) override
     {
-        if (sheets_.size() >= 256) refuse(state_, QStringLiteral("シートが多すぎるため読み込みません。"));
+        if (sheets_.size() >= 256) {
+            refuse(state_, QStringLiteral("シートが多すぎるため読み込みません。"));
+            if (!discard_) discard_ = std::make_unique<Sheet>(QString(), state_, sst_);
+            return discard_.get();
+        }
         sheets_.push_back(std::make_unique<Sheet>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())), state_, sst_));
         return sheets_.back().get();
     }
@@ -560,6 +585,7 @@ private:
     NumberFormats styles_;
     A1Resolver resolver_;
     std::vector<std::unique_ptr<Sheet>> sheets_;
+    std::unique_ptr<Sheet> discard_; // takes the sheets beyond the bound, read to no end
 };
 
 const QString kBroken = QStringLiteral("表計算ファイルとして読み込めません。ファイルが壊れているか、対応していない形式です。");
@@ -600,6 +626,10 @@ TableRead readTableBytes(const QByteArray &bytes, TableFormat format, const Tabl
             break;
         }
         default: break;
+        }
+        if (factory.refused()) {
+            r.error = factory.refusal();
+            return r;
         }
         // Excel's cell formats name the number format by its id; LibreOffice's by its place.
         r.sheets = factory.tables(format != TableFormat::Ods);
