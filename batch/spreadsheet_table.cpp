@@ -91,14 +91,17 @@ struct ZipPart {
     QByteArray data;
 };
 
-// What each part of the zip declares and what it really unpacks to, both bounded: orcus
-// sizes its buffers by the declared size. keep collects the parts unpacked.
-void checkZip(const QByteArray &bytes, const TableLimits &l, std::vector<ZipPart> *keep = nullptr)
+const QString kBroken = QStringLiteral("表計算ファイルとして読み込めません。ファイルが壊れているか、対応していない形式です。");
+
+// The parts of the zip, unpacked by libarchive: what each declares and what it really
+// unpacks to are both bounded, and a damaged part refuses the whole file.
+std::vector<ZipPart> unpackZip(const QByteArray &bytes, const TableLimits &l)
 {
+    std::vector<ZipPart> parts;
     std::unique_ptr<archive, int (*)(archive *)> a(archive_read_new(), archive_read_free);
     archive_read_support_format_zip_seekable(a.get());
     if (archive_read_open_memory(a.get(), bytes.constData(), static_cast<size_t>(bytes.size())) != ARCHIVE_OK)
-        return; // not a zip at all: orcus says what is wrong with it
+        throw Refusal(kBroken);
     qint64 total = 0;
     std::vector<char> buf(64 * 1024);
     archive_entry *e = nullptr;
@@ -111,37 +114,38 @@ void checkZip(const QByteArray &bytes, const TableLimits &l, std::vector<ZipPart
         qint64 entry = 0;
         for (;;) {
             const la_ssize_t n = archive_read_data(a.get(), buf.data(), buf.size());
-            if (n <= 0) break; // the end, or a damaged part orcus will report
+            if (n == 0) break;
+            if (n < 0) throw Refusal(kBroken);
             entry += n;
             total += n;
             if (entry > l.maxEntryBytes || total > l.maxUnpackedBytes) throw Refusal(tooMuchUnpacked(l));
-            if (keep) part.data.append(buf.data(), static_cast<qsizetype>(n));
+            part.data.append(buf.data(), static_cast<qsizetype>(n));
         }
-        if (keep) keep->push_back(std::move(part));
+        parts.push_back(std::move(part));
     }
+    if (parts.empty()) throw Refusal(kBroken);
+    return parts;
 }
 
-// Two things orcus 0.17 reads wrongly in LibreOffice's files, mended before it reads them:
+// orcus never reads the customer's zip itself: its zip reader trusts the sizes a header
+// declares. It reads the parts libarchive unpacked, packed again (stored, not compressed)
+// with their true sizes. For LibreOffice's files two things orcus 0.17 reads wrongly are
+// mended on the way:
 // covered cells (the hidden parts of a merged range) do not count their columns, so every
 // cell after one would land a column too far left; and percentage and currency cells are
-// left out. The parts are packed again (stored, not compressed) with the covered cells as
-// plain empty cells, which count (a merged range thus gives its value once, in its first
-// cell), and percentages and amounts as numbers.
-QByteArray odsAsOrcusReadsIt(const QByteArray &bytes, const TableLimits &l)
+// left out. The covered cells become plain empty cells, which count (a merged range thus
+// gives its value once, in its first cell), and percentages and amounts numbers.
+QByteArray repackedForOrcus(const QByteArray &bytes, const TableLimits &l, bool ods)
 {
-    std::vector<ZipPart> parts;
-    checkZip(bytes, l, &parts);
-    bool changed = false;
+    std::vector<ZipPart> parts = unpackZip(bytes, l);
     for (ZipPart &p : parts) {
-        if (p.name != "content.xml") continue;
+        if (!ods || p.name != "content.xml") continue;
         for (const char *type : {"percentage", "currency"}) {
             const QByteArray from = QByteArray("office:value-type=\"") + type + '"';
             if (!p.data.contains(from)) continue;
             p.data.replace(from, "office:value-type=\"float\"");
-            changed = true;
         }
         if (!p.data.contains("covered-table-cell")) continue;
-        changed = true;
         // Only the repeat count is kept: a covered cell's own text is hidden in the sheet.
         static const QRegularExpression cell(
             QStringLiteral("<table:covered-table-cell\\b([^>]*?)(?:/>|>.*?</table:covered-table-cell>)"),
@@ -162,7 +166,6 @@ QByteArray odsAsOrcusReadsIt(const QByteArray &bytes, const TableLimits &l)
         text += QStringView(xml).mid(at);
         p.data = text.toUtf8();
     }
-    if (!changed) return bytes;
 
     qint64 size = 4096;
     for (const ZipPart &p : parts) size += p.data.size() + 256 + static_cast<qint64>(p.name.size()) * 2;
@@ -172,7 +175,7 @@ QByteArray odsAsOrcusReadsIt(const QByteArray &bytes, const TableLimits &l)
     archive_write_set_format_zip(w.get());
     archive_write_set_options(w.get(), "zip:compression=store");
     if (archive_write_open_memory(w.get(), out.data(), static_cast<size_t>(out.size()), &used) != ARCHIVE_OK)
-        return bytes;
+        throw Refusal(kBroken);
     for (const ZipPart &p : parts) {
         std::unique_ptr<archive_entry, void (*)(archive_entry *)> e(archive_entry_new(), archive_entry_free);
         archive_entry_set_pathname(e.get(), p.name.c_str());
@@ -181,9 +184,9 @@ QByteArray odsAsOrcusReadsIt(const QByteArray &bytes, const TableLimits &l)
         archive_entry_set_perm(e.get(), 0644);
         if (archive_write_header(w.get(), e.get()) != ARCHIVE_OK ||
             archive_write_data(w.get(), p.data.constData(), static_cast<size_t>(p.data.size())) < 0)
-            return bytes;
+            throw Refusal(kBroken);
     }
-    if (archive_write_close(w.get()) != ARCHIVE_OK) return bytes;
+    if (archive_write_close(w.get()) != ARCHIVE_OK) throw Refusal(kBroken);
     out.truncate(static_cast<qsizetype>(used));
     return out;
 }
@@ -588,7 +591,7 @@ private:
     std::unique_ptr<Sheet> discard_; // takes the sheets beyond the bound, read to no end
 };
 
-const QString kBroken = QStringLiteral("表計算ファイルとして読み込めません。ファイルが壊れているか、対応していない形式です。");
+
 
 } // namespace
 
@@ -606,23 +609,22 @@ TableRead readTableBytes(const QByteArray &bytes, TableFormat format, const Tabl
     }
     Factory factory(limits);
     try {
-        const std::string_view stream(bytes.constData(), static_cast<size_t>(bytes.size()));
         switch (format) {
         case TableFormat::Xlsx: {
-            checkZip(bytes, limits);
+            const QByteArray zip = repackedForOrcus(bytes, limits, false);
             orcus::orcus_xlsx filter(&factory);
-            filter.read_stream(stream);
+            filter.read_stream(std::string_view(zip.constData(), static_cast<size_t>(zip.size())));
             break;
         }
         case TableFormat::Ods: {
-            const QByteArray counted = odsAsOrcusReadsIt(bytes, limits);
+            const QByteArray zip = repackedForOrcus(bytes, limits, true);
             orcus::orcus_ods filter(&factory);
-            filter.read_stream(std::string_view(counted.constData(), static_cast<size_t>(counted.size())));
+            filter.read_stream(std::string_view(zip.constData(), static_cast<size_t>(zip.size())));
             break;
         }
         case TableFormat::XlsXml: {
             orcus::orcus_xls_xml filter(&factory);
-            filter.read_stream(stream);
+            filter.read_stream(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
             break;
         }
         default: break;
