@@ -1,6 +1,7 @@
 #include "batch/meibo_window.h"
 
 #include "batch/batch_record.h"
+#include "batch/list_mapping.h"
 #include "batch/meibo_clipboard_dialog.h"
 #include "batch/meibo_launcher.h"
 #include "batch/meibo_print_prompt.h"
@@ -140,8 +141,9 @@ void MeiboWindow::buildWindow()
     auto *down = button(QStringLiteral("▼"), QStringLiteral("ButtonDown"));
     auto *clear = button(QStringLiteral("全削除"), QStringLiteral("ButtonClear"));
     auto *toOzn = button(QStringLiteral("Orizenへ"), QStringLiteral("ButtonToOzn"));
+    auto *exportCsv = button(QStringLiteral("CSV で保存"), QStringLiteral("ButtonExport"));
     auto *top = new QHBoxLayout;
-    for (QPushButton *b : {clip, remove, up, down, clear, toOzn}) top->addWidget(b);
+    for (QPushButton *b : {clip, remove, up, down, clear, toOzn, exportCsv}) top->addWidget(b);
     top->addStretch();
 
     // The entry panel.
@@ -256,6 +258,7 @@ void MeiboWindow::buildWindow()
     connect(down, &QPushButton::clicked, this, [this] { moveSelected(1); });
     connect(clear, &QPushButton::clicked, this, &MeiboWindow::clearList);
     connect(toOzn, &QPushButton::clicked, this, &MeiboWindow::sendOne);
+    connect(exportCsv, &QPushButton::clicked, this, &MeiboWindow::exportListAs);
     connect(copiesDown, &QPushButton::clicked, this, [this] { stepCopies(-1); });
     connect(copiesUp, &QPushButton::clicked, this, [this] { stepCopies(1); });
     connect(reg, &QPushButton::clicked, this, &MeiboWindow::registerRecord);
@@ -443,6 +446,7 @@ void MeiboWindow::clearList()
 
 void MeiboWindow::importNamedFile(const QString &path)
 {
+    if (opensWithColumnMapping(path)) return importSpreadsheet(path);
     if (!hasCsvExtension(path)) return warn(QStringLiteral("インポートできるファイル拡張子ではありません"));
     importList(path);
 }

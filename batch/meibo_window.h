@@ -39,6 +39,11 @@ public:
     void importList(const QString &path);
     // A named or dropped file: the extension check, then the import.
     void importNamedFile(const QString &path);
+    // A customer's spreadsheet (or CSV file with a header row) through "列の割り当て".
+    void importSpreadsheet(const QString &path);
+    // The list as a CSV file with a header row, for spreadsheet programs.
+    void exportList(const QString &path);
+    void exportListAs();
     void importFromClipboard();
     void removeSelected();
     void moveSelected(int step);

@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils dpkg-dev qt6-translations-l10n lintian appstream man-db
   fonts-kouzan-mouhitsu fonts-ipafont fonts-ipaexfont fonts-noto-cjk fonts-aoyagi-kouzan-t
   mecab-ipadic unicode-data libbz2-dev
+  liborcus-dev libarchive-dev libxlsxwriter-dev
   cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
   locales
   "$@"

@@ -58,7 +58,9 @@ for entry in ozn30 ozn30-meibo; do
 done
 grep -qx 'Exec=ozn %f' "$apps/ozn30.desktop" || fail "ozn30.desktop does not pass the file to ozn"
 grep -qx 'MimeType=text/csv;' "$apps/ozn30.desktop" || fail "ozn30.desktop is not offered for CSV files"
-grep -qx 'Exec=MEIBO' "$apps/ozn30-meibo.desktop" || fail "ozn30-meibo.desktop does not start MEIBO"
+grep -qx 'Exec=MEIBO %f' "$apps/ozn30-meibo.desktop" || fail "ozn30-meibo.desktop does not start MEIBO with the file"
+grep -q '^MimeType=.*application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;' "$apps/ozn30-meibo.desktop" \
+  || fail "ozn30-meibo.desktop is not offered for spreadsheets"
 
 # AppStream metadata: valid, and naming the two desktop entries.
 if ! command -v appstreamcli >/dev/null; then
