@@ -133,6 +133,7 @@ int main(int argc, char **argv)
             const PrintCommandReport r = printCommand();
             if (r.outcome == PrintOutcome::Print) return DialogOutcome::Printed;
             if (r.outcome == PrintOutcome::ImageFile && r.exported == ExportResult::Written) return DialogOutcome::Exported;
+            if (r.outcome == PrintOutcome::PdfFile && r.exportedPdf == PdfExportResult::Written) return DialogOutcome::Exported;
             return DialogOutcome::Cancelled;
         };
         batchStatus = runBatchHandOff(window, commandLine, options).exitStatus();

@@ -34,6 +34,10 @@ PrintCommandReport runPrintCommand(FormPrt &dialog, const PrintCommandHooks &hoo
     case PrintOutcome::ImageFile:
         report.exported = exportSheetImage(dialog.pageRaster().image(), dialog.paths().desktopFolder, &report.exportedPath);
         break;
+    case PrintOutcome::PdfFile:
+        report.exportedPdf = exportSheetPdf(m, dialog.sheetPreview(), dialog.resources(), dialog.layoutEnv(),
+                                            dialog.paths().desktopFolder, &report.exportedPath);
+        break;
     case PrintOutcome::Print: {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QPrinter &printer = dialog.printer();

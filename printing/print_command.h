@@ -1,8 +1,9 @@
 #pragma once
 // The print command of the main window's print buttons: prepares the print dialog for the
-// current sheet and paper, shows it and carries out the choice (print, image file, nothing).
+// current sheet and paper, shows it and carries out the choice (print, image file, PDF file, nothing).
 #include "engine/renderer.h"
 #include "printing/image_export.h"
+#include "printing/pdf_export.h"
 #include "printing/print_dialog.h"
 
 #include <QString>
@@ -20,6 +21,7 @@ struct PrintCommandReport {
     PrintOutcome outcome = PrintOutcome::Cancel;
     RenderReport printed;          // the print, when there was one
     ExportResult exported = ExportResult::Written;
+    PdfExportResult exportedPdf = PdfExportResult::Written;
     QString exportedPath;
 };
 
