@@ -100,13 +100,7 @@ bool writeSheetPdf(const QString &path, const Model &m, Preview &pv, const Engin
     sheet.print.manualTray = false;
 
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(draft);
-    printer.setFullPage(true);
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    printer.setDocName(pdfTitleOf(m));
-    printer.setCreator(kPdfCreator);
-    printer.setFontEmbeddingEnabled(true);
+    makePdfPrinter(printer, draft, pdfTitleOf(m));
     RenderReport rep;
     {
         PrinterPage page(printer);
@@ -115,6 +109,26 @@ bool writeSheetPdf(const QString &path, const Model &m, Preview &pv, const Engin
     if (report) *report = rep;
     if (rep.pages < 1) return fail(QStringLiteral("印刷するページがありません"));
 
+    return placeDrawnPdf(draft, path, errorText);
+}
+
+void makePdfPrinter(QPrinter &printer, const QString &draft, const QString &title)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(draft);
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    printer.setDocName(title);
+    printer.setCreator(kPdfCreator);
+    printer.setFontEmbeddingEnabled(true);
+}
+
+bool placeDrawnPdf(const QString &draft, const QString &path, QString *errorText)
+{
+    const auto fail = [errorText](const QString &why) {
+        if (errorText) *errorText = why;
+        return false;
+    };
     QFile file(draft);
     if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("一時ファイルを作成できません（ディスクの空き容量が足りない可能性があります）"));
     const QByteArray written = file.readAll();

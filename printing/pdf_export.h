@@ -6,6 +6,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 namespace ozn {
 
 inline const QString kPdfCaption = QStringLiteral("PDFファイル");
@@ -28,6 +30,14 @@ QString charactersWithoutGlyph(const Model &m);
 // on failure errorText says why in Japanese.
 bool writeSheetPdf(const QString &path, const Model &m, Preview &pv, const EngineResources &res,
                    const LayoutEnv &env, QString *errorText = nullptr, RenderReport *report = nullptr);
+
+// Turns a printer into a PDF writer onto the draft file: the whole paper to draw on (no
+// printer margins), the title, the creator, the faces embedded.
+void makePdfPrinter(QPrinter &printer, const QString &draft, const QString &title);
+
+// Puts a PDF that Qt's writer left in a scratch file in its place: checked to be whole, its
+// subset faces tagged, written atomically. False with the reason in Japanese otherwise.
+bool placeDrawnPdf(const QString &draft, const QString &path, QString *errorText = nullptr);
 
 enum class PdfExportResult { Written, NoFreeName, MissingGlyphs, WriteFailed };
 
