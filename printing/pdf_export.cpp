@@ -1,10 +1,10 @@
 #include "printing/pdf_export.h"
 
 #include "common/atomic_file.h"
-#include "common/folders.h"
 #include "engine/surface.h"
 #include "engine/text_shaping.h"
 #include "platform/prompts.h"
+#include "printing/image_export.h"
 #include "printing/pdf_subset_tags.h"
 
 #include <QDir>
@@ -20,11 +20,11 @@ namespace ozn {
 namespace {
 
 // The characters of one text the face cannot draw, appended to `missing` once each.
-void collectMissing(const QString &faceName, bool bold, bool italic, const QString &text, QString &missing,
+void collectMissing(const QString &faceName, bool bold, const QString &text, QString &missing,
                     QSet<char32_t> &seen)
 {
     if (text.isEmpty()) return;
-    text::Font &font = text::fontFor(text::plainFace(faceName), bold, italic);
+    text::Font &font = text::fontFor(text::plainFace(faceName), bold, false);
     for (const char32_t c : text.toUcs4()) {
         if (c < 0x20 || QChar::isSpace(c) || seen.contains(c)) continue;
         const QString one = QString::fromUcs4(&c, 1);
@@ -48,14 +48,7 @@ QString oneLine(const QString &text)
 
 } // namespace
 
-QString freePdfName(const QString &desktopFolder)
-{
-    for (int n = 0; n < 1000; ++n) {
-        const QString path = joinPath(desktopFolder, QStringLiteral("熨斗%1.pdf").arg(n, 3, 10, QChar(u'0')));
-        if (!QFileInfo::exists(path)) return path;
-    }
-    return {};
-}
+QString freePdfName(const QString &desktopFolder) { return freeExportName(desktopFolder, QStringLiteral("pdf")); }
 
 QString pdfTitleOf(const Model &m)
 {
@@ -71,9 +64,9 @@ QString charactersWithoutGlyph(const Model &m)
 {
     QString missing;
     QSet<char32_t> seen;
-    for (const TextFrame &f : m.sheet.frames) collectMissing(f.faceName, f.bold, false, f.text, missing, seen);
+    for (const TextFrame &f : m.sheet.frames) collectMissing(f.faceName, f.bold, f.text, missing, seen);
     for (const EndText &e : m.endTexts)
-        if (e.enabled) collectMissing(e.faceName, false, false, e.text, missing, seen);
+        if (e.enabled) collectMissing(e.faceName, false, e.text, missing, seen);
     return missing;
 }
 
