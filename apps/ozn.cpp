@@ -83,13 +83,14 @@ int main(int argc, char **argv)
         return *commandLine.exitStatus;
     }
 
-    // The PDF file is named relative to where the command was given.
-    const QString batchPdf = commandLine.isSet(QStringLiteral("pdf"))
-                                 ? QFileInfo(commandLine.values.value(QStringLiteral("pdf"))).absoluteFilePath()
-                                 : QString();
-    if (!batchPdf.isEmpty() && !commandLine.arguments.value(0).startsWith(QStringLiteral("MEIBO,"))) {
+    // The PDF file is named relative to where the command was given. An empty name must not
+    // fall back to printing the batch.
+    const QString pdfName = commandLine.values.value(QStringLiteral("pdf"));
+    const QString batchPdf = pdfName.isEmpty() ? QString() : QFileInfo(pdfName).absoluteFilePath();
+    if (commandLine.isSet(QStringLiteral("pdf")) &&
+        (pdfName.isEmpty() || !commandLine.arguments.value(0).startsWith(QStringLiteral("MEIBO,")))) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(QStringLiteral(
-                                         "ozn: --pdf には MEIBO,用紙,水引 の一括印刷の指定が要ります")));
+                                         "ozn: --pdf には PDF ファイル名と MEIBO,用紙,水引 の一括印刷の指定が要ります")));
         return 2;
     }
 
