@@ -2,6 +2,7 @@
 // event loop. Closing the main window writes the settings file and ends the program.
 #include "apps/command_line.h"
 #include "batch/intake.h"
+#include "batch/intake_pdf.h"
 #include "documents/document_files.h"
 #include "documents/file_window.h"
 #include "editor/input_helpers.h"
@@ -22,6 +23,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -57,13 +59,17 @@ private:
 
 const cli::Usage usage{
     QStringLiteral("ozn"),
-    {QStringLiteral("[オプション] [ファイル.csv]"), QStringLiteral("MEIBO,用紙,水引,自動")},
+    {QStringLiteral("[オプション] [ファイル.csv]"), QStringLiteral("MEIBO,用紙,水引,自動"),
+     QStringLiteral("--pdf=ファイル.pdf MEIBO,用紙,水引")},
     QStringLiteral("熨斗紙・のし袋・短冊を作って印刷します。\n"
                    "ファイル.csv を指定すると、その最初の行を今のシートに読み込みます。\n"
                    "MEIBO,用紙,水引,自動 は MEIBO からの一括印刷です: 一括ファイルの全行を\n"
                    "用紙番号 (1〜24) の用紙に、水引 (0/1) と自動 (0/1: 印刷ダイアログを出さない)\n"
-                   "のとおり印刷して終わります。"),
-    {},
+                   "のとおり印刷して終わります。\n"
+                   "--pdf を付けると、印刷せずに1件1部を1ページとして名簿の順に一つの PDF\n"
+                   "ファイルに書き出して終わります。"),
+    {{{QStringLiteral("pdf")}, QStringLiteral("ファイル.pdf"),
+      QStringLiteral("MEIBO,… の一括ファイルを一つの PDF ファイルに書き出します")}},
     true,
 };
 
@@ -75,6 +81,17 @@ int main(int argc, char **argv)
     if (commandLine.exitStatus) {
         cli::print(commandLine);
         return *commandLine.exitStatus;
+    }
+
+    // The PDF file is named relative to where the command was given. An empty name must not
+    // fall back to printing the batch.
+    const QString pdfName = commandLine.values.value(QStringLiteral("pdf"));
+    const QString batchPdf = pdfName.isEmpty() ? QString() : QFileInfo(pdfName).absoluteFilePath();
+    if (commandLine.isSet(QStringLiteral("pdf")) &&
+        (pdfName.isEmpty() || !commandLine.arguments.value(0).startsWith(QStringLiteral("MEIBO,")))) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(QStringLiteral(
+                                         "ozn: --pdf には PDF ファイル名と MEIBO,用紙,水引 の一括印刷の指定が要ります")));
+        return 2;
     }
 
     QApplication app(argc, argv);
@@ -125,7 +142,8 @@ int main(int argc, char **argv)
         return runPrintCommand(preparedPrintDialog(), print);
     };
     int batchStatus = 0;
-    in.hooks.runBatchHandOff = [&window, &batchStatus, preparedPrintDialog, printCommand](const QString &commandLine) {
+    in.hooks.runBatchHandOff = [&window, &batchStatus, preparedPrintDialog, printCommand,
+                                batchPdf](const QString &commandLine) {
         BatchOptions options;
         // Without a display nobody could dismiss a message: standard error reports alone.
         options.tellUser = QGuiApplication::platformName() != QStringLiteral("offscreen");
@@ -141,10 +159,22 @@ int main(int argc, char **argv)
                 if (r.outcome == PrintOutcome::Print)
                     return r.job.fate == JobFate::Waiting ? DialogOutcome::Waiting : DialogOutcome::Printed;
                 if (r.outcome == PrintOutcome::ImageFile && r.exported == ExportResult::Written) return DialogOutcome::Exported;
+                if (r.outcome == PrintOutcome::PdfFile && r.exportedPdf == PdfExportResult::Written) return DialogOutcome::Exported;
                 // Cancelled after the printer refused it: the sheet did not print.
                 return r.refusals > 0 ? DialogOutcome::Failed : DialogOutcome::Cancelled;
             };
-        batchStatus = runBatchHandOff(window, commandLine, options).exitStatus();
+        if (batchPdf.isEmpty()) {
+            batchStatus = runBatchHandOff(window, commandLine, options).exitStatus();
+            return;
+        }
+        const BatchPdfResult r = writeBatchPdf(window, commandLine, batchPdf, options);
+        if (!r.written) {
+            const QString why = QString(r.problem).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            std::fprintf(stderr, "ozn: %s\n", qUtf8Printable(why.simplified()));
+            // The batch has told the user of its own problems already.
+            if (options.tellUser && r.batch.problem.isEmpty()) prompts().message(kPdfCaption, r.problem, PromptIcon::Error);
+        }
+        batchStatus = r.written ? r.batch.exitStatus() : 1;
     };
 
     const StartupResult started = runStartup(model, in);

@@ -7,7 +7,9 @@ namespace ozn {
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *errorText)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a buffered write that the disk cuts short (ENOSPC after a partial write)
+    // is not reported by the flush at commit, and the cut file would replace the old one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (errorText) *errorText = f.errorString();
         return false;
     }

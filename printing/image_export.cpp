@@ -9,10 +9,11 @@
 
 namespace ozn {
 
-QString freeExportName(const QString &desktopFolder)
+QString freeExportName(const QString &desktopFolder, const QString &suffix)
 {
     for (int n = 0; n < kExportNames; ++n) {
-        const QString path = joinPath(desktopFolder, QStringLiteral("熨斗%1.png").arg(n, 3, 10, QChar(u'0')));
+        const QString path =
+            joinPath(desktopFolder, QStringLiteral("熨斗%1.%2").arg(n, 3, 10, QChar(u'0')).arg(suffix));
         if (!QFileInfo::exists(path)) return path;
     }
     return {};

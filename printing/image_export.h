@@ -9,8 +9,8 @@ inline const QString kExportCaption = QStringLiteral("pngファイル");
 inline constexpr int kExportNames = 1000;
 
 // The free export name with the lowest number in the folder (a full path); empty when all
-// thousand names exist.
-QString freeExportName(const QString &desktopFolder);
+// thousand names exist. The PDF export counts its own names (熨斗000.pdf ..).
+QString freeExportName(const QString &desktopFolder, const QString &suffix = QStringLiteral("png"));
 
 enum class ExportResult { Written, NoFreeName, WriteFailed };
 

@@ -99,6 +99,10 @@ PrintCommandReport runPrintCommand(FormPrt &dialog, const PrintCommandHooks &hoo
     case PrintOutcome::ImageFile:
         report.exported = exportSheetImage(dialog.pageRaster().image(), dialog.paths().desktopFolder, &report.exportedPath);
         break;
+    case PrintOutcome::PdfFile:
+        report.exportedPdf = exportSheetPdf(m, dialog.sheetPreview(), dialog.resources(), dialog.layoutEnv(),
+                                            dialog.paths().desktopFolder, &report.exportedPath);
+        break;
     case PrintOutcome::Print:
         if (report.job.fate == JobFate::Waiting)
             prompts().message(kPrintCaption, printWaitingText(report.job), PromptIcon::Information);

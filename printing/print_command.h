@@ -1,9 +1,10 @@
 #pragma once
 // The print command of the main window's print buttons: prepares the print dialog for the
-// current sheet and paper, shows it and carries out the choice (print, image file, nothing).
+// current sheet and paper, shows it and carries out the choice (print, image file, PDF file, nothing).
 #include "engine/renderer.h"
 #include "printing/image_export.h"
 #include "platform/print_jobs.h"
+#include "printing/pdf_export.h"
 #include "printing/print_dialog.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct PrintCommandReport {
     JobTicket job;                 // what the print service made of the last print tried
     int refusals = 0;              // prints tried that did not go out (the dialog stayed open)
     ExportResult exported = ExportResult::Written;
+    PdfExportResult exportedPdf = PdfExportResult::Written;
     QString exportedPath;
 };
 

@@ -204,6 +204,11 @@ void FormPrt::build()
     imageButton_->setObjectName(QStringLiteral("CommandImage"));
     imageButton_->setAutoDefault(false);
     bottom->addWidget(imageButton_);
+    auto *pdfButton = new QPushButton(QStringLiteral("PDFファイル"), this);
+    pdfButton->setObjectName(QStringLiteral("CommandPdf"));
+    pdfButton->setAutoDefault(false);
+    connect(pdfButton, &QPushButton::clicked, this, [this] { closePrintDialog(PrintOutcome::PdfFile); });
+    bottom->addWidget(pdfButton);
     bottom->addStretch();
     bottom->addWidget(new QLabel(QStringLiteral("印刷部数"), this));
     copies_ = new QLineEdit(this);

@@ -26,7 +26,7 @@ class QToolButton;
 namespace ozn {
 
 // How the dialog was closed.
-enum class PrintOutcome { Print = 0, Cancel = 1, ImageFile = 2 };
+enum class PrintOutcome { Print = 0, Cancel = 1, ImageFile = 2, PdfFile = 3 };
 enum class ProfileSource { Current, Startup };
 
 inline const QString kPrintCaption = QStringLiteral("印刷");

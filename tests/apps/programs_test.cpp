@@ -22,6 +22,9 @@ const Case cases[] = {
     {"oznShortHelp", "ozn", {"-h"}, 0, "使い方: ozn ", ""},
     {"oznVersion", "ozn", {"--version"}, 0, "ozn (Orizen) 30.1\n", ""},
     {"oznUnknown", "ozn", {"--no-such-option"}, 2, "", "ozn: 不明なオプションです: --no-such-option\n"},
+    {"oznPdfWithoutBatch", "ozn", {"--pdf=a.pdf"}, 2, "", "ozn: --pdf には PDF ファイル名と MEIBO,用紙,水引 の一括印刷の指定が要ります\n"},
+    {"oznPdfWithoutName", "ozn", {"--pdf=", "MEIBO,3,0,1"}, 2, "", "ozn: --pdf には PDF ファイル名と"},
+    {"oznPdfBesideACsvFile", "ozn", {"--pdf=a.pdf", "a.csv"}, 2, "", "ozn: --pdf には PDF ファイル名と"},
     {"oznUnknownBesideBatch", "ozn", {"MEIBO,3,0,1", "-q"}, 2, "", "ozn: 不明なオプションです: -q\n"},
     {"meiboHelp", "MEIBO", {"--help"}, 0, "使い方: MEIBO [オプション] [ファイル.csv]\n", ""},
     {"meiboVersion", "MEIBO", {"--version"}, 0, "MEIBO (Orizen) 30.1\n", ""},
@@ -72,6 +75,21 @@ TEST_P(Programs, KeepTheCommandLineConventions)
     else EXPECT_TRUE(err.contains(c.errHas)) << err.toStdString();
     // Nothing made: no data folder, no settings folder.
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+// The batch written as a PDF file is a documented option.
+TEST(ProgramsHelp, OznListsThePdfOption)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("DISPLAY");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(OZN_STAGE_DIR "/ozn"), {"--help"});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("または: ozn --pdf=ファイル.pdf MEIBO,用紙,水引\n")) << out.toStdString();
+    EXPECT_TRUE(out.contains("--pdf=ファイル.pdf")) << out.toStdString();
+    EXPECT_TRUE(out.contains("一括ファイルを一つの PDF ファイルに書き出します\n")) << out.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Programs, ::testing::ValuesIn(cases),

@@ -1,5 +1,6 @@
 // Whole-file writes of bytes: complete or not at all.
 #include "common/atomic_file.h"
+#include "support/scoped_tmpfs.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,22 @@ TEST(AtomicFile, AFailedWriteSaysWhyAndLeavesNothing)
     EXPECT_TRUE(QFileInfo(dir.path() + "/taken").isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"taken"});
+}
+
+// A disk that fills up part way through: the write fails and the old file stays whole.
+TEST(AtomicFile, AFullDiskKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    ScopedTmpfs disk(dir.path() + "/disk", "size=8k");
+    if (!disk.mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    const QString path = dir.path() + "/disk/file";
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray(3000, 'a')));
+    QString why;
+    EXPECT_FALSE(writeFileAtomically(path, QByteArray(10000, 'b'), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(readAll(path), QByteArray(3000, 'a'));
+    EXPECT_EQ(QDir(dir.path() + "/disk").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"file"});
 }
 
 } // namespace

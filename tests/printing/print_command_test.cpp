@@ -53,6 +53,42 @@ TEST_F(PrintCommandTest, TwoExportsGiveTheFirstTwoNamesHoldingThePageRaster)
     EXPECT_EQ(announced, 3);
 }
 
+// "PDFファイル" beside "画像ファイル": the sheet as printed, one copy, with the mizuhiki
+// as the dialog's check box says, on the desktop under the lowest free number.
+TEST_F(PrintCommandTest, PdfFileWritesOneCopyOfThePrintedPageOnTheDesktop)
+{
+    m.sheet.frame(FrameSlot::Name).text = "山田太郎";
+    applyPaper(m, pv, res, env, 2, false);
+    makeDialog();
+    QPushButton *image = child<QPushButton>("CommandImage");
+    QPushButton *pdf = child<QPushButton>("CommandPdf");
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->text(), "PDFファイル");
+    for (const bool mizuhiki : {true, false}) {
+        SCOPED_TRACE(mizuhiki);
+        const PrintCommandReport r = run([this, mizuhiki, image, pdf](FormPrt &) {
+            // Beside the image button, on its row.
+            EXPECT_TRUE(pdf->isVisible());
+            EXPECT_EQ(pdf->geometry().center().y(), image->geometry().center().y());
+            EXPECT_GT(pdf->geometry().left(), image->geometry().right());
+            child<QLineEdit>("TextPrt")->setText("3");
+            child<QCheckBox>("CheckMizuhiki")->setChecked(mizuhiki);
+            press("CommandPdf");
+        });
+        EXPECT_EQ(r.outcome, PrintOutcome::PdfFile);
+        ASSERT_EQ(r.exportedPdf, PdfExportResult::Written);
+        EXPECT_EQ(r.exportedPath, home.desktop() + (mizuhiki ? "/熨斗000.pdf" : "/熨斗001.pdf"));
+        const QList<QImage> pages = pdfPages(r.exportedPath, 50, home.path() + "/p" + QString::number(mizuhiki));
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_NEAR(pages[0].width(), 210 * 50 / 25.4, 2);
+        EXPECT_NEAR(pages[0].height(), 297 * 50 / 25.4, 2);
+        // The green knot of the test's mizuhiki in the middle of the page.
+        const QRgb mid = pages[0].pixel(pages[0].width() / 2, pages[0].height() / 2);
+        EXPECT_EQ(qGreen(mid) > 150 && qRed(mid) < 100, mizuhiki);
+        EXPECT_EQ(prompts.shown().last().caption, "PDFファイル");
+    }
+}
+
 TEST_F(PrintCommandTest, TheStripIsOfferedOnlyForATanzakuAndThePreviewFollows)
 {
     applyPaper(m, pv, res, env, 12, true); // 55 x 210: a tanzaku
