@@ -659,6 +659,13 @@ TEST_F(IntakeTest, RecordsWithTinyCharactersAreNamedByLineBeforePrinting)
         for (const BatchRecordReport &rec : r.records)
             EXPECT_EQ(rec.outcome, goOn ? RecordOutcome::Printed : RecordOutcome::NotReached);
         EXPECT_EQ(snaps.size(), goOn ? 3 : 0);
-        EXPECT_EQ(prompts.shown().size(), 1); // said once
+        int questions = 0;
+        for (const auto &shown : prompts.shown()) questions += shown.kind == PromptKind::Question;
+        EXPECT_EQ(questions, 1); // asked once
+        // Stopped: nothing is lost, every record goes back to MEIBO's list, and the user is told.
+        EXPECT_EQ(prompts.shown().size(), goOn ? 1 : 2);
+        if (!goOn) EXPECT_TRUE(prompts.shown().last().text.contains(u("3 件のデータは MEIBO の一覧に戻ります")))
+            << prompts.shown().last().text.toStdString();
+        EXPECT_EQ(r.unprintedLines().size(), goOn ? 0 : 3);
     }
 }
