@@ -19,7 +19,7 @@ const QStringList qtFlags = {"reverse", "widgetcount", "nograb", "dograb", "sync
 const QStringList helpNames = {"h", "help"};
 const QString versionName = QStringLiteral("version");
 
-QString keyOf(const OptionSpec &option)
+QString keyOf(const OptionEntry &option)
 {
     for (const QString &n : option.names)
         if (n.size() > 1) return n;
@@ -79,7 +79,7 @@ QString usageText(const Usage &usage)
         {optionColumn(helpNames, {}), QStringLiteral("この説明を表示して終わります")},
         {optionColumn({versionName}, {}), QStringLiteral("バージョンを表示して終わります")},
     };
-    for (const OptionSpec &o : usage.options) rows.append({optionColumn(o.names, o.valueName), o.description});
+    for (const OptionEntry &o : usage.options) rows.append({optionColumn(o.names, o.valueName), o.description});
     qsizetype width = 0;
     for (const auto &row : rows) width = std::max(width, displayWidth(row.first));
     text += QStringLiteral("\nオプション:\n");
@@ -107,7 +107,7 @@ Parsed parseCommandLine(const Usage &usage, const QStringList &arguments)
     parser.addOption(help);
     parser.addOption(version);
     QList<QCommandLineOption> own;
-    for (const OptionSpec &o : usage.options) {
+    for (const OptionEntry &o : usage.options) {
         own.append(QCommandLineOption(o.names, o.description, o.valueName));
         parser.addOption(own.last());
     }
@@ -139,8 +139,8 @@ Parsed parseCommandLine(const Usage &usage, const QStringList &arguments)
     }
     for (qsizetype i = 0; i < own.size(); ++i) {
         if (!parser.isSet(own[i])) continue;
-        const OptionSpec &spec = usage.options[i];
-        result.values.insert(keyOf(spec), spec.valueName.isEmpty() ? QString() : parser.value(own[i]));
+        const OptionEntry &option = usage.options[i];
+        result.values.insert(keyOf(option), option.valueName.isEmpty() ? QString() : parser.value(own[i]));
     }
     result.arguments = parser.positionalArguments();
     return result;

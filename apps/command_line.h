@@ -13,7 +13,7 @@
 namespace ozn::cli {
 
 // One option beyond --help and --version; a valueName makes it take a value.
-struct OptionSpec {
+struct OptionEntry {
     QStringList names; // "p", "pdf": the first long name is the key of Parsed::values
     QString valueName;
     QString description;
@@ -23,7 +23,7 @@ struct Usage {
     QString program;
     QStringList synopsis;  // the forms after the program's name, one per line
     QString description;   // what the program does; lines as they are printed
-    QList<OptionSpec> options;
+    QList<OptionEntry> options;
     // Programs with windows also take Qt's own options (-platform, -style ...), which the
     // application object removes before the program sees its arguments.
     bool takesQtOptions = false;
