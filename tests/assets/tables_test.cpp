@@ -18,26 +18,26 @@ using namespace ozn;
 
 QString staged(const QString &name) { return QStringLiteral(OZN_STAGE_DIR "/") + name; }
 
-const NameTable &names()
+const NameTable &nameTable()
 {
     static const NameTable table = loadNameTable(staged(kNameTableFile));
     return table;
 }
 
-const VariantTable &variants()
+const VariantTable &variantTable()
 {
     static const VariantTable table = loadVariantTable(staged(kVariantTableFile));
     return table;
 }
 
 // The names the name helper lists for a typed reading, in table order.
-QStringList search(const QString &hiragana) { return searchNames(names(), hiragana); }
+QStringList search(const QString &hiragana) { return searchNames(nameTable(), hiragana); }
 
 // The variant group the converter offers for a character.
 QString variantsOf(const QString &c)
 {
-    const int line = findVariantLine(variants(), c);
-    return line < 0 ? QString() : variants().lines[line];
+    const int line = findVariantLine(variantTable(), c);
+    return line < 0 ? QString() : variantTable().lines[line];
 }
 
 TEST(HelperTables, FilesAreCrLfInOneEncoding)
@@ -63,9 +63,9 @@ TEST(HelperTables, FilesAreCrLfInOneEncoding)
 
 TEST(NameTable, EveryLineIsANameWithHalfWidthReadings)
 {
-    ASSERT_GT(names().lines.size(), 20000);
+    ASSERT_GT(nameTable().lines.size(), 20000);
     QSet<QString> names;
-    for (const QString &line : names().lines) {
+    for (const QString &line : nameTable().lines) {
         const QStringList fields = line.split(',');
         ASSERT_GE(fields.size(), 2) << qPrintable(line);
         EXPECT_FALSE(names.contains(fields[0])) << "listed twice: " << qPrintable(fields[0]);
@@ -139,7 +139,7 @@ TEST(VariantTable, CommonFormLeadsAndGroupsDoNotOverlap)
     }
     QSet<uint> seen;
     int beyond = 0;
-    for (const QString &line : variants().lines) {
+    for (const QString &line : variantTable().lines) {
         const QList<uint> chars = line.toUcs4();
         EXPECT_GE(chars.size(), 2) << qPrintable(line);
         bool fits = true;
