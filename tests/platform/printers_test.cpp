@@ -3,7 +3,7 @@
 #include "support/end_to_end.h"
 #include "support/fault_queue.h"
 #include "support/scoped_env.h"
-#include "support/scoped_printer_service.h"
+#include "support/scoped_service.h"
 
 #include <QMap>
 #include <QScopeGuard>
@@ -48,7 +48,7 @@ TEST(Printers, ServiceCanBeReplacedAndProgramPrinterFollowsChoice)
     fake.printers = {{"A", {{"A4", 9}, {"Letter", 1}}}, {"B", {}}};
     fake.defaultName = "B";
     {
-        const test::ScopedPrinterService service(fake);
+        const test::ScopedService<PrinterService, setPrinterService> service(fake);
         const auto chosen = qScopeGuard(clearProgramPrinter);
         EXPECT_EQ(printerService().installedPrinters(), QStringList({"A", "B"}));
         EXPECT_EQ(printerService().defaultPrinter(), "B");

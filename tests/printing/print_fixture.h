@@ -7,7 +7,7 @@
 #include "printing/print_dialog.h"
 #include "support/end_to_end.h"
 #include "support/home_paths.h"
-#include "support/scoped_printer_service.h"
+#include "support/scoped_service.h"
 #include "support/temp_home.h"
 
 #include <QApplication>

@@ -149,9 +149,11 @@ TEST_F(PrintLogTest, AFailedPictureIsReportedAndTheDialogClosesAsUsual)
     setLog(true, false, kLogQueue);
     makeDialog();
     BrokenPng broken;
-    PngLibrary *previous = setPngLibrary(&broken);
-    const PrintOutcome out = runModal([this](FormPrt &) { child<QPushButton>("CommandImage")->click(); });
-    setPngLibrary(previous);
+    PrintOutcome out;
+    {
+        const ScopedService<PngLibrary, setPngLibrary> png(broken);
+        out = runModal([this](FormPrt &) { child<QPushButton>("CommandImage")->click(); });
+    }
     EXPECT_EQ(out, PrintOutcome::ImageFile);
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown()[0].caption, "png保存");
@@ -250,7 +252,7 @@ TEST_F(PrintLogTest, SettingsWindowWithoutPrintersSaysSo)
 {
     FixedPrinterService none;
     {
-        const ScopedPrinterService service(none);
+        const ScopedService<PrinterService, setPrinterService> service(none);
         FormLogPng w(paths.settingsFolder);
         w.load();
     }

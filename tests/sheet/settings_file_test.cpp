@@ -4,7 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
-#include "support/scoped_printer_service.h"
+#include "support/scoped_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -449,7 +449,7 @@ TEST_F(SettingsFile, PrinterChosenOnlyWhenInstalled)
 {
     FixedPrinterService printers;
     printers.printers = {{"Office", {}}};
-    const test::ScopedPrinterService service(printers);
+    const test::ScopedService<PrinterService, setPrinterService> service(printers);
     for (const char *name : {"Office", "Gone"}) {
         writeIni(defaultsWith({{245, name}}));
         Model m = defaultModel();
