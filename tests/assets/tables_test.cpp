@@ -1,7 +1,9 @@
-// The helper tables and the manual in the staged program folder, read the way the name
-// helper and the variant converter read them.
+// The helper tables and the manual in the staged program folder, read by the name helper's
+// and the variant converter's own readers.
 #include "common/textfile.h"
 #include "common/widths.h"
+#include "editor/name_search.h"
+#include "editor/variant_search.h"
 
 #include <QFile>
 #include <QSet>
@@ -12,64 +14,30 @@
 
 namespace {
 
+using namespace ozn;
+
 QString staged(const QString &name) { return QStringLiteral(OZN_STAGE_DIR "/") + name; }
 
-const QStringList &nameLines()
+const NameTable &nameTable()
 {
-    static const QStringList lines = [] {
-        QStringList out = ozn::readTextLines(staged("name_db.csv"), ozn::TextDecoding::Utf8OrCp932).lines;
-        // The reader folds the small kana into full-size ones.
-        for (QString &line : out) {
-            line.replace(QChar(0xFF6C), QChar(0xFF94));
-            line.replace(QChar(0xFF6D), QChar(0xFF95));
-            line.replace(QChar(0xFF6E), QChar(0xFF96));
-            line.replace(QChar(0xFF6F), QChar(0xFF82));
-        }
-        return out;
-    }();
-    return lines;
+    static const NameTable table = loadNameTable(staged(kNameTableFile));
+    return table;
 }
 
-const QStringList &variantLines()
+const VariantTable &variantTable()
 {
-    static const QStringList lines = [] {
-        QStringList out;
-        for (const QString &line : ozn::readTextLines(staged("ijitai_db.csv"), ozn::TextDecoding::Utf8OrCp932).lines)
-            if (!line.isEmpty())
-                out << line;
-        return out;
-    }();
-    return lines;
+    static const VariantTable table = loadVariantTable(staged(kVariantTableFile));
+    return table;
 }
 
-// The names listed for a typed reading, in table order.
-QStringList search(const QString &hiragana)
-{
-    QString reading = ozn::toHalfWidth(ozn::hiraganaToKatakana(hiragana));
-    reading.replace(QChar(0x309B), QChar(0xFF9E)).replace(QChar(0x309C), QChar(0xFF9F));
-    const QString key = ',' + reading;
-    QStringList found;
-    for (const QString &line : nameLines())
-        if (line.contains(key))
-            found << line.left(line.indexOf(','));
-    return found;
-}
+// The names the name helper lists for a typed reading, in table order.
+QStringList search(const QString &hiragana) { return searchNames(nameTable(), hiragana); }
 
-// The characters of a text, one beyond the BMP as one.
-QStringList characters(const QString &text)
-{
-    QStringList out;
-    for (char32_t c : text.toUcs4()) out << QString::fromUcs4(&c, 1);
-    return out;
-}
-
+// The variant group the converter offers for a character.
 QString variantsOf(const QString &c)
 {
-    QString last;
-    for (const QString &line : variantLines())
-        if (line.contains(c))
-            last = line;
-    return last;
+    const int line = findVariantLine(variantTable(), c);
+    return line < 0 ? QString() : variantTable().lines[line];
 }
 
 TEST(HelperTables, FilesAreCrLfInOneEncoding)
@@ -95,9 +63,9 @@ TEST(HelperTables, FilesAreCrLfInOneEncoding)
 
 TEST(NameTable, EveryLineIsANameWithHalfWidthReadings)
 {
-    ASSERT_GT(nameLines().size(), 20000);
+    ASSERT_GT(nameTable().lines.size(), 20000);
     QSet<QString> names;
-    for (const QString &line : nameLines()) {
+    for (const QString &line : nameTable().lines) {
         const QStringList fields = line.split(',');
         ASSERT_GE(fields.size(), 2) << qPrintable(line);
         EXPECT_FALSE(names.contains(fields[0])) << "listed twice: " << qPrintable(fields[0]);
@@ -157,7 +125,7 @@ TEST(VariantTable, FamilyNameCharactersOfferTheirVariants)
     };
     for (const Case &c : cases) {
         const QString line = variantsOf(QString::fromUtf16(c.character));
-        for (const QString &v : characters(QString::fromUtf16(c.variants)))
+        for (const QString &v : textCharacters(QString::fromUtf16(c.variants)))
             EXPECT_TRUE(line.contains(v)) << qPrintable(QString::fromUtf16(c.character)) << " lacks "
                                           << qPrintable(v) << " in " << qPrintable(line);
     }
@@ -171,7 +139,7 @@ TEST(VariantTable, CommonFormLeadsAndGroupsDoNotOverlap)
     }
     QSet<uint> seen;
     int beyond = 0;
-    for (const QString &line : variantLines()) {
+    for (const QString &line : variantTable().lines) {
         const QList<uint> chars = line.toUcs4();
         EXPECT_GE(chars.size(), 2) << qPrintable(line);
         bool fits = true;

@@ -3,6 +3,7 @@
 #include "batch/intake_pdf.h"
 #include "common/textfile.h"
 #include "editor/editor_fixture.h"
+#include "support/home_paths.h"
 #include "support/scoped_tmpfs.h"
 
 #include <QDir>
@@ -31,13 +32,8 @@ protected:
     void SetUp() override
     {
         EditorWindowTest::SetUp();
-        AppPaths paths;
-        paths.programFolder = QStringLiteral(OZN_STAGE_DIR);
-        paths.dataFolder = home.path() + u("/熨斗紙_Data");
-        paths.settingsFolder = home.configHome() + "/ozn30";
-        paths.desktopFolder = home.desktop();
+        const AppPaths paths = homePaths(home, QStringLiteral(OZN_STAGE_DIR));
         QDir().mkpath(paths.dataFolder + "/MEIBO");
-        QDir().mkpath(paths.settingsFolder);
         window->setPaths(paths);
         options.showProgress = false;
         options.tellUser = false;

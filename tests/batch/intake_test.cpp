@@ -4,6 +4,7 @@
 #include "batch/intake.h"
 #include "batch/intake_progress.h"
 #include "editor/editor_fixture.h"
+#include "support/home_paths.h"
 #include "editor/inscription_rules.h"
 #include "platform/printers.h"
 
@@ -49,13 +50,7 @@ protected:
     void SetUp() override
     {
         EditorWindowTest::SetUp();
-        AppPaths paths;
-        paths.programFolder = QStringLiteral(OZN_STAGE_DIR);
-        paths.dataFolder = home.path() + u("/熨斗紙_Data");
-        paths.settingsFolder = home.configHome() + "/ozn30";
-        paths.desktopFolder = home.desktop();
-        QDir().mkpath(paths.dataFolder);
-        QDir().mkpath(paths.settingsFolder);
+        const AppPaths paths = homePaths(home, QStringLiteral(OZN_STAGE_DIR));
         window->setPaths(paths);
         window->hooks().importCsv = [this](const QString &path) { importRecordFile(*window, path); };
         model.endTexts[0].enabled = false;

@@ -3,14 +3,12 @@
 // comes from scripts/start-cups.sh.
 #include "batch/meibo_files.h"
 #include "batch/meibo_list.h"
-#include "batch/meibo_print_prompt.h"
+#include "batch/meibo_e2e_fixture.h"
 #include "batch/meibo_window.h"
 #include "common/textfile.h"
 #include "platform/prompts.h"
 #include "sheet/model.h"
 #include "sheet/settings_file.h"
-#include "support/end_to_end.h"
-#include "support/temp_home.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,18 +22,6 @@
 using namespace ozn;
 
 namespace {
-
-class AlwaysOk : public PaperPrompter {
-public:
-    QStringList asked;
-    bool askPaper(const QString &text) override
-    {
-        asked << text;
-        return true;
-    }
-    bool printMizuhiki() const override { return false; }
-    bool automatic() const override { return true; }
-};
 
 // The page size of each page of a PDF, in whole millimetres.
 QList<QSize> pageSizesMm(const QString &pdf)
@@ -55,24 +41,7 @@ QList<QSize> pageSizesMm(const QString &pdf)
 
 } // namespace
 
-class MeiboEndToEnd : public test::PdfQueueTest {
-protected:
-    void SetUp() override
-    {
-        PdfQueueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        oldPrinter = qgetenv("PRINTER");
-        qputenv("PRINTER", test::kSheetQueue.toUtf8()); // the ozn started inherits it as its default printer
-    }
-    void TearDown() override
-    {
-        qputenv("PRINTER", oldPrinter);
-        PdfQueueTest::TearDown();
-    }
-
-    test::TempHome home;
-    QByteArray oldPrinter;
-};
+class MeiboEndToEnd : public test::MeiboPrintTest {};
 
 TEST_F(MeiboEndToEnd, FiveRecordsOnTwoPapersPrintThroughTheStagedOzn)
 {
@@ -99,7 +68,7 @@ TEST_F(MeiboEndToEnd, FiveRecordsOnTwoPapersPrintThroughTheStagedOzn)
     ASSERT_TRUE(writeListFile(paths.workFolder, list));
 
     ScopedScriptedPrompts prompts;
-    AlwaysOk prompter;
+    test::AlwaysOk prompter;
     MeiboWindow w(paths, readRegistries(paths.settingsFolder));
     w.setPaperPrompter(&prompter);
     w.loadSavedState();

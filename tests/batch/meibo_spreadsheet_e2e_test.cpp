@@ -3,7 +3,7 @@
 #include "batch/batch_record.h"
 #include "batch/meibo_files.h"
 #include "batch/meibo_mapping_dialog.h"
-#include "batch/meibo_print_prompt.h"
+#include "batch/meibo_e2e_fixture.h"
 #include "batch/meibo_window.h"
 #include "batch/xlsx_fixture.h"
 #include "common/textfile.h"
@@ -11,8 +11,6 @@
 #include "platform/prompts.h"
 #include "sheet/model.h"
 #include "sheet/settings_file.h"
-#include "support/end_to_end.h"
-#include "support/temp_home.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -27,18 +25,6 @@ using ozn::test::XlsxFixture;
 
 namespace {
 
-class AlwaysOk : public PaperPrompter {
-public:
-    QStringList asked;
-    bool askPaper(const QString &text) override
-    {
-        asked << text;
-        return true;
-    }
-    bool printMizuhiki() const override { return false; }
-    bool automatic() const override { return true; }
-};
-
 int pdfPageCount(const QString &pdf)
 {
     QProcess p;
@@ -51,24 +37,7 @@ int pdfPageCount(const QString &pdf)
 
 } // namespace
 
-class SpreadsheetPrintEndToEnd : public test::PdfQueueTest {
-protected:
-    void SetUp() override
-    {
-        PdfQueueTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        oldPrinter = qgetenv("PRINTER");
-        qputenv("PRINTER", test::kSheetQueue.toUtf8()); // the ozn started inherits it as its default printer
-    }
-    void TearDown() override
-    {
-        qputenv("PRINTER", oldPrinter);
-        PdfQueueTest::TearDown();
-    }
-
-    test::TempHome home;
-    QByteArray oldPrinter;
-};
+class SpreadsheetPrintEndToEnd : public test::MeiboPrintTest {};
 
 TEST_F(SpreadsheetPrintEndToEnd, AnXlsxListImportedThroughTheMappingWindowPrints)
 {
@@ -92,7 +61,7 @@ TEST_F(SpreadsheetPrintEndToEnd, AnXlsxListImportedThroughTheMappingWindowPrints
     }
 
     ScopedScriptedPrompts prompts;
-    AlwaysOk prompter;
+    test::AlwaysOk prompter;
     MeiboWindow w(paths, readRegistries(paths.settingsFolder));
     w.setPaperPrompter(&prompter);
     w.loadSavedState();

@@ -3,6 +3,7 @@
 #include "printing/png_library.h"
 #include "picture_fixtures.h"
 #include "support/late_key_press.h"
+#include "support/scoped_service.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,12 +121,14 @@ TEST_F(PictureFileTest, PngIsPastedThroughThePngLibrary)
     } library;
     writeBytes(path("a.png"), encoded(patternPicture(), "png"));
     writeBytes(path("a.bmp"), encoded(patternPicture(), "bmp"));
-    PngLibrary *previous = setPngLibrary(&library);
-    const PictureRead drawn = readPictureFile(path("a.png"));
-    const PictureRead bitmap = readPictureFile(path("a.bmp"));
-    library.result = 3;
-    const PictureRead failed = readPictureFile(path("a.png"));
-    setPngLibrary(previous);
+    PictureRead drawn, bitmap, failed;
+    {
+        const test::ScopedService<PngLibrary, setPngLibrary> png(library);
+        drawn = readPictureFile(path("a.png"));
+        bitmap = readPictureFile(path("a.bmp"));
+        library.result = 3;
+        failed = readPictureFile(path("a.png"));
+    }
     EXPECT_EQ(library.reads, QStringList({path("a.png"), path("a.png")})); // never for the bitmap
     ASSERT_EQ(drawn.problem, PictureProblem::None);
     EXPECT_EQ(drawn.picture.size(), QSize(300, 100));

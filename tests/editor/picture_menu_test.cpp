@@ -1,6 +1,7 @@
 // The pasted picture on the main window: drop, the picture menu, turning, dragging, and
 // the files that cannot be pasted.
 #include "editor_fixture.h"
+#include "support/home_paths.h"
 #include "picture_fixtures.h"
 
 #include "documents/document_files.h"
@@ -26,12 +27,7 @@ protected:
         EditorWindowTest::SetUp();
         files = home.path() + "/pictures";
         QDir().mkpath(files);
-        paths.programFolder = QStringLiteral(OZN_STAGE_DIR);
-        paths.dataFolder = home.path() + QStringLiteral("/熨斗紙_Data");
-        paths.settingsFolder = home.configHome() + "/Orizen";
-        paths.desktopFolder = home.desktop();
-        QDir().mkpath(paths.dataFolder);
-        QDir().mkpath(paths.settingsFolder);
+        paths = homePaths(home, QStringLiteral(OZN_STAGE_DIR), QStringLiteral("Orizen"));
         window->setPaths(paths);
         menu = new PictureMenu(*window);
     }

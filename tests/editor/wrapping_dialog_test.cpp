@@ -42,7 +42,8 @@ protected:
 
 TEST_F(WrappingDialogTest, OpeningPutsBackMissingDefaults)
 {
-    if (!QFileInfo::exists(programFile("Hm01"))) GTEST_SKIP() << "the default pictures are not built";
+    for (const QString &name : kWrappingPictureNames)
+        ASSERT_TRUE(QFileInfo::exists(programFile(name))) << "the build did not stage " << name.toStdString();
     {
         WrappingPictureDialog first(paths, "Orizen30");
     }
@@ -65,7 +66,7 @@ TEST_F(WrappingDialogTest, OpeningPutsBackMissingDefaults)
 
 TEST_F(WrappingDialogTest, DroppedPictureIsStoredWithATurnedQuarterCopy)
 {
-    if (!QFileInfo(programFile("turn")).isExecutable()) GTEST_SKIP() << "turn is not built";
+    ASSERT_TRUE(QFileInfo(programFile("turn")).isExecutable()) << "the build did not stage turn";
     // 80 x 40 with a red top-left quarter block and a blue bottom-left one.
     QImage picture(80, 40, QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -163,7 +164,7 @@ TEST_F(WrappingDialogTest, MissingRotationToolGivesErr2AndKeepsTheSlot)
 // From the main window's command: the new picture reaches the preview of the simple wrapping mode.
 TEST_F(WrappingDialogTest, CommandOpensTheDialogAndThePreviewFollows)
 {
-    if (!QFileInfo(programFile("turn")).isExecutable()) GTEST_SKIP() << "turn is not built";
+    ASSERT_TRUE(QFileInfo(programFile("turn")).isExecutable()) << "the build did not stage turn";
     Model model = defaultModel();
     MainWindow w(model);
     w.setPaths(paths);

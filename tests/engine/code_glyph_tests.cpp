@@ -195,7 +195,7 @@ namespace {
 TEST(GlyphToolProcess, StagedToolDrawsTheCell)
 {
     const QString stage = QStringLiteral(OZN_STAGE_DIR);
-    if (!QFileInfo(QDir(stage).filePath("vuVezer")).isExecutable()) GTEST_SKIP() << "vuVezer is not built";
+    ASSERT_TRUE(QFileInfo(QDir(stage).filePath("vuVezer")).isExecutable()) << "the build did not stage vuVezer";
     test::TempHome home;
     const QString settings =
         resolveSettingsFolder(appDataFolder(), stage, resolveDataFolder(stage, driveRoot(), true));

@@ -161,7 +161,7 @@ TEST(FaceFallback, CharacterNoFaceHasIsMarkedOnThePreviewOnly)
 
 TEST(FaceFallback, PrinterPageDrawsTheSameBorrowedGlyph)
 {
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftoppm").isEmpty()) << "pdftoppm is missing (poppler-utils, scripts/install-deps.sh)";
     QTemporaryDir dir;
     const QString pdf = dir.filePath("page.pdf");
     auto draw = [](Surface &s, const QString &face, const QString &text) {

@@ -1,6 +1,7 @@
 #include "engine/pictures.h"
 
 #include "engine/surface.h"
+#include "support/resource_folders.h"
 
 #include <QDir>
 #include <QPainter>
@@ -56,12 +57,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        res.programFolder = dir.path() + "/prog";
-        res.dataFolder = dir.path() + "/data";
-        res.settingsFolder = dir.path() + "/settings";
-        QDir().mkpath(res.programFolder);
-        QDir().mkpath(res.dataFolder + "/簡易包装紙画像");
-        QDir().mkpath(res.settingsFolder);
+        res = test::resourcesIn(dir.path());
         m = defaultModel();
     }
     // Pictures are written as PNG under their real names; the reader goes by content.
@@ -262,51 +258,38 @@ TEST_F(PicturesTest, SimpleWrappingMizuhikiIsAHalfSizeSquareWithAnOutline)
     EXPECT_LT(darkest, 100);
 }
 
-TEST_F(PicturesTest, TanzakuPrintsTheMiddleBandOrTheWholePicture)
+TEST_F(PicturesTest, TallSheetsPrintTheMiddleBandOrTheWholePicture)
 {
-    // 300 rows: the top and bottom 10.7 % differ from the middle.
-    putProgram("10.gif", rows(300, 300, [](int r) { return r < 30 ? kRed : r >= 270 ? kBlue : kGreen; }));
-    {
-        // 55 x 210 (H = 3.8 W): the band of 3 W / H = 78.6 % of the height
-        Preview pv = preview(55, 210, 76, 290);
-        PageRaster page;
-        page.resize(210, 55);
-        page.Clear();
-        drawMizuhiki(page, pv, res, 0, 0, 0);
-        EXPECT_TRUE(near(at(page, 100, 1), kGreen));
-        EXPECT_TRUE(near(at(page, 100, 53.5), kGreen));
-    }
-    {
-        // 50 x 210 (H = 4.2 W): the whole picture
-        Preview pv = preview(50, 210, 69, 290);
-        PageRaster page;
-        page.resize(210, 50);
-        page.Clear();
-        drawMizuhiki(page, pv, res, 0, 0, 0);
-        EXPECT_TRUE(near(at(page, 100, 1), kRed));
-        EXPECT_TRUE(near(at(page, 100, 49), kBlue));
-    }
-}
-
-TEST_F(PicturesTest, BandOfATallSheetThatIsNoTanzaku)
-{
+    // 300 rows each: the ordinary picture's top and bottom 13.3 % differ from the middle,
+    // the tanzaku picture's 10 %, in colours of its own.
     putProgram("0.gif", rows(300, 300, [](int r) { return r < 40 ? kRed : r >= 260 ? kBlue : kGreen; }));
-    // 100 x 180 (1.8 W): the band ph / 1.7 = 58.8 % of the height; its top row is 61.8
-    Preview pv = preview(100, 180, 100, 180);
-    PageRaster page;
-    page.resize(180, 100);
-    page.Clear();
-    drawMizuhiki(page, pv, res, 0, 0, 0);
-    EXPECT_TRUE(near(at(page, 90, 1), kGreen));
-    EXPECT_TRUE(near(at(page, 90, 99), kGreen));
-    // 100 x 150 (1.5 W): the band W / H = 66.7 % of the height
-    Preview pv2 = preview(100, 150, 100, 150);
-    PageRaster page2;
-    page2.resize(150, 100);
-    page2.Clear();
-    drawMizuhiki(page2, pv2, res, 0, 0, 0);
-    EXPECT_TRUE(near(at(page2, 75, 1), kGreen));
-    EXPECT_TRUE(near(at(page2, 75, 99), kGreen));
+    putProgram("10.gif", rows(300, 300, [](int r) { return r < 30 ? kDarkRed : r >= 270 ? kDarkBlue : kYellow; }));
+    struct Case {
+        const char *what;
+        int W, H;
+        double PW, PH;
+        double x, topY, bottomY; // mm on the page, which runs H across and W down
+        QRgb top, bottom;
+    };
+    const Case cases[] = {
+        // H = 3.8 W: the band of 3 W / H = 78.6 % of the height
+        {"tanzaku 55 x 210", 55, 210, 76, 290, 100, 1, 53.5, kYellow, kYellow},
+        // H = 4.2 W: the whole picture
+        {"tanzaku 50 x 210", 50, 210, 69, 290, 100, 1, 49, kDarkRed, kDarkBlue},
+        // 1.8 W: the band H / 1.7 = 58.8 % of the height; its top row is 61.8
+        {"sheet 100 x 180", 100, 180, 100, 180, 90, 1, 99, kGreen, kGreen},
+        // 1.5 W: the band W / H = 66.7 % of the height
+        {"sheet 100 x 150", 100, 150, 100, 150, 75, 1, 99, kGreen, kGreen},
+    };
+    for (const Case &c : cases) {
+        const Preview pv = preview(c.W, c.H, c.PW, c.PH);
+        PageRaster page;
+        page.resize(c.H, c.W);
+        page.Clear();
+        drawMizuhiki(page, pv, res, 0, 0, 0);
+        EXPECT_TRUE(near(at(page, c.x, c.topY), c.top)) << c.what;
+        EXPECT_TRUE(near(at(page, c.x, c.bottomY), c.bottom)) << c.what;
+    }
 }
 
 TEST_F(PicturesTest, WrappingPaperCoversThePageAndLeavesTheWhiteSquare)

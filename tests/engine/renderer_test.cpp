@@ -3,6 +3,7 @@
 #include "engine/geometry.h"
 #include "engine/surface.h"
 #include "support/late_key_press.h"
+#include "support/resource_folders.h"
 #include "support/turn_tool.h"
 
 #include <QCoreApplication>
@@ -56,13 +57,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        res.programFolder = dir.path() + "/prog";
-        res.dataFolder = dir.path() + "/data";
-        res.settingsFolder = dir.path() + "/settings";
+        res = test::resourcesIn(dir.path());
         res.turnTimeLimitMs = 3000;
-        QDir().mkpath(res.programFolder);
-        QDir().mkpath(res.dataFolder + "/簡易包装紙画像");
-        QDir().mkpath(res.settingsFolder);
         QImage mizuhiki(378, 378, QImage::Format_RGB32); // 100 mm
         mizuhiki.fill(kGreen);
         for (const char *n : {"0.gif", "10.gif"}) ASSERT_TRUE(mizuhiki.save(res.programFolder + "/" + n, "PNG"));

@@ -312,7 +312,7 @@ namespace {
 // millimetres, in the same vertical form.
 TEST(Surface, PdfPageMatchesThePageRaster)
 {
-    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "pdftoppm is not installed";
+    ASSERT_FALSE(QStandardPaths::findExecutable("pdftoppm").isEmpty()) << "pdftoppm is missing (poppler-utils, scripts/install-deps.sh)";
     QTemporaryDir dir;
     const QString pdf = dir.filePath("page.pdf");
     auto draw = [](Surface &s) {
@@ -367,7 +367,7 @@ TEST(Surface, CharactersTheFaceLacksComeFromAJapaneseFallback)
     ASSERT_TRUE(font.isValid());
     const QRawFont raw = QRawFont::fromFont(QFont(qtFamilyFor(brush)));
     // 𠮷 (the 吉 of some family names) lies beyond the brush face's repertoire.
-    if (raw.supportsCharacter(0x20BB7)) GTEST_SKIP() << "the brush face has 𠮷 here";
+    ASSERT_FALSE(raw.supportsCharacter(0x20BB7)) << "the brush face has 𠮷 here: the fallback goes untried";
     const auto &line = font.shape("山𠮷山", true);
     ASSERT_EQ(line.glyphs.size(), 3u);
     EXPECT_EQ(line.glyphs[0].font, nullptr);
@@ -415,7 +415,7 @@ TEST(Surface, OpeningBracketIsDrawnInItsVerticalForm)
 {
     // In this face the vertical form of 「 is the glyph of ﹁ (the vertical presentation form).
     const QString face = QStringLiteral("Noto Sans CJK JP");
-    if (!isFaceInstalled(face)) GTEST_SKIP() << "Noto Sans CJK JP is not installed";
+    ASSERT_TRUE(isFaceInstalled(face)) << "Noto Sans CJK JP is missing (fonts-noto-cjk, scripts/install-deps.sh)";
     auto draw = [&](const QString &name, const QString &text) {
         CellRaster c;
         c.resize(200, 200);

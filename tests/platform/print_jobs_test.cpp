@@ -4,6 +4,7 @@
 #include "platform/print_jobs.h"
 #include "support/end_to_end.h"
 #include "support/fault_queue.h"
+#include "support/scoped_env.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,7 +50,7 @@ class PrintJobsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ensureQueues({kSheetQueue})) << "no print service (run scripts/start-cups.sh as root)";
+        ASSERT_TRUE(schedulerHasQueues({kSheetQueue}));
     }
 };
 
@@ -131,10 +132,12 @@ TEST_F(PrintJobsTest, AJobCarriesThePaperCopiesColourAndFeed)
 TEST_F(PrintJobsTest, AnUnreachableServiceIsToldAtOnce)
 {
     // The service's socket is somewhere nothing listens.
-    qputenv("CUPS_SERVER", "/nonexistent/ozn-test-cups.sock");
-    cupsSetServer(nullptr);
-    const JobTicket t = printOnePage(kSheetQueue, {});
-    qunsetenv("CUPS_SERVER");
+    JobTicket t;
+    {
+        const ScopedEnv server("CUPS_SERVER", "/nonexistent/ozn-test-cups.sock");
+        cupsSetServer(nullptr);
+        t = printOnePage(kSheetQueue, {});
+    }
     cupsSetServer(nullptr);
     EXPECT_EQ(t.fate, JobFate::Failed);
     EXPECT_EQ(t.id, 0);

@@ -8,6 +8,7 @@
 #include "printing/pdf_subset_tags.h"
 #include "support/end_to_end.h"
 #include "support/page_ink.h"
+#include "support/resource_folders.h"
 #include "support/scoped_tmpfs.h"
 #include "support/turn_tool.h"
 
@@ -88,11 +89,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        res.programFolder = dir.path() + "/prog";
-        res.dataFolder = dir.path() + "/data";
-        res.settingsFolder = dir.path() + "/settings";
-        for (const QString &f : {res.programFolder, res.dataFolder + "/簡易包装紙画像", res.settingsFolder})
-            QDir().mkpath(f);
+        res = test::resourcesIn(dir.path());
         // Mizuhiki of red, green and blue bands.
         QImage mz(378, 378, QImage::Format_RGB32);
         for (int y = 0; y < mz.height(); ++y)

@@ -2,6 +2,7 @@
 #include "platform/prompts.h"
 #include "printing/image_export.h"
 #include "printing/png_library.h"
+#include "support/scoped_service.h"
 #include "support/temp_home.h"
 
 #include <QDir>
@@ -125,9 +126,11 @@ TEST(ImageExport, AFailedWriteIsReportedNotPassedOffAsWritten)
     test::TempHome home;
     ScopedScriptedPrompts prompts;
     BrokenPng broken;
-    PngLibrary *previous = setPngLibrary(&broken);
-    const ExportResult r = exportSheetImage(pattern(10, 10), home.desktop());
-    setPngLibrary(previous);
+    ExportResult r;
+    {
+        const test::ScopedService<PngLibrary, setPngLibrary> png(broken);
+        r = exportSheetImage(pattern(10, 10), home.desktop());
+    }
     EXPECT_EQ(r, ExportResult::WriteFailed);
     ASSERT_EQ(prompts.shown().size(), 2);
     EXPECT_EQ(prompts.shown()[1].icon, PromptIcon::Error);

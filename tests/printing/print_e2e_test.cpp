@@ -1,11 +1,12 @@
 // End to end: real sheets printed through CUPS onto a cups-pdf queue, the PDF turned into
 // pixels with pdftoppm, and the page checked. The queue and cupsd come from
-// scripts/start-cups.sh, which the test runs itself when the queue is missing.
+// scripts/start-cups.sh, which scripts/test.sh runs before the tests.
 #include "engine/geometry.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
 #include "support/end_to_end.h"
 #include "support/page_ink.h"
+#include "support/resource_folders.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,6 @@ bool near(QRgb a, QRgb b, int tol = 50)
     return std::abs(qRed(a) - qRed(b)) <= tol && std::abs(qGreen(a) - qGreen(b)) <= tol &&
            std::abs(qBlue(a) - qBlue(b)) <= tol;
 }
-
 
 // Separate stretches along one axis of a page (0 across, 1 down) where a colour's solid
 // ink lies, gaps shorter than minGapMm closed.
@@ -66,6 +66,37 @@ bool sameSizeEitherWay(const QSizeF &a, const QSizeF &b, double tol)
     return near2(a, b) || near2(a, b.transposed());
 }
 
+// An ink and a text per frame, so a frame cut off or a tag lost shows as ink missing in
+// that frame's colour.
+const std::vector<QRgb> kFrameInks = {0xFFE00000, 0xFF009600, 0xFF0000E6, 0xFFD200D2,
+                                      0xFF00A0A0, 0xFF8C8C00, 0xFFF07800};
+const char *const kFrameTexts[kFrameCount] = {"令和元年", "御祝", "吉日", "内", "東京都", "山田太郎", "様"};
+
+void inkEveryFrame(Model &m)
+{
+    for (int slot = 0; slot < kFrameCount; ++slot) {
+        TextFrame &f = m.sheet.frames[slot];
+        f.text = QString::fromUtf8(kFrameTexts[slot]);
+        f.colour = colourFromQRgb(kFrameInks[slot]);
+    }
+}
+
+// Every frame prints as much ink, in a box of the same size, as the preview shows of it.
+void expectEveryFrameAsPreviewed(const QImage &printed, const std::vector<Ink> &previewed)
+{
+    const std::vector<Ink> got = inkByColour(printed, kPxPerMm, kFrameInks);
+    for (int slot = 0; slot < kFrameCount; ++slot) {
+        SCOPED_TRACE(kFrameTexts[slot]);
+        const Ink &want = previewed[slot];
+        ASSERT_GT(want.areaMm2, 3.0) << "the preview shows no ink of this frame";
+        EXPECT_NEAR(got[slot].areaMm2 / want.areaMm2, 1.0, 0.05)
+            << got[slot].areaMm2 << " mm2 printed, " << want.areaMm2 << " mm2 on the preview";
+        EXPECT_TRUE(sameSizeEitherWay(got[slot].boxMm.size(), want.boxMm.size(), 1.5))
+            << "printed " << got[slot].boxMm.width() << " x " << got[slot].boxMm.height() << ", preview "
+            << want.boxMm.width() << " x " << want.boxMm.height();
+    }
+}
+
 class PrintEndToEnd : public PdfQueueTest {
 protected:
     void SetUp() override
@@ -73,12 +104,7 @@ protected:
         PdfQueueTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(dir.isValid());
-        res.programFolder = dir.path() + "/prog";
-        res.dataFolder = dir.path() + "/data";
-        res.settingsFolder = dir.path() + "/settings";
-        QDir().mkpath(res.programFolder);
-        QDir().mkpath(res.dataFolder + "/簡易包装紙画像");
-        QDir().mkpath(res.settingsFolder);
+        res = resourcesIn(dir.path());
         // Mizuhiki of 100 mm: red top strip, blue bottom strip, green knot.
         const int px = 378;
         QImage mz(px, px, QImage::Format_RGB32);
@@ -240,9 +266,6 @@ TEST_F(PrintEndToEnd, TanzakuStripOfFiveArrivesOn210By285WithSixCutMarks)
 // own ink so that a frame cut off or a tag lost shows as ink missing in that colour.
 TEST_F(PrintEndToEnd, UserDefinedPaperCarriesEveryFrameAndEveryTagInBothOrientations)
 {
-    const std::vector<QRgb> palette = {0xFFE00000, 0xFF009600, 0xFF0000E6, 0xFFD200D2,
-                                       0xFF00A0A0, 0xFF8C8C00, 0xFFF07800};
-    const char *texts[kFrameCount] = {"令和元年", "御祝", "吉日", "内", "東京都", "山田太郎", "様"};
     struct Case {
         const char *what;
         int row;       // 熨斗袋(小) 90 x 175, 短冊 55 x 210
@@ -261,11 +284,7 @@ TEST_F(PrintEndToEnd, UserDefinedPaperCarriesEveryFrameAndEveryTagInBothOrientat
         m.print.tagCount = "5";
         m.print.orientationChanged = c.landscape;
         applyPaper(m, pv, res, env, c.row, true);
-        for (int slot = 0; slot < kFrameCount; ++slot) {
-            TextFrame &f = m.sheet.frames[slot];
-            f.text = QString::fromUtf8(texts[slot]);
-            f.colour = colourFromQRgb(palette[slot]);
-        }
+        inkEveryFrame(m);
         applyPaper(m, pv, res, env, c.row, false);
         const double H = pv.H, P = c.strip ? 5 * pv.W + 10 : pv.W;
         // The paper as the queue takes it, H x P or P x H: its corner is where the sheet goes.
@@ -275,7 +294,7 @@ TEST_F(PrintEndToEnd, UserDefinedPaperCarriesEveryFrameAndEveryTagInBothOrientat
 
         PageRaster preview;
         renderSheet(preview, m, pv, res, env);
-        const std::vector<Ink> want = inkByColour(preview.image(), kPixelsPerMm, palette);
+        const std::vector<Ink> want = inkByColour(preview.image(), kPixelsPerMm, kFrameInks);
 
         const QString pdf = print();
         ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue in " << out.toStdString();
@@ -290,21 +309,12 @@ TEST_F(PrintEndToEnd, UserDefinedPaperCarriesEveryFrameAndEveryTagInBothOrientat
         EXPECT_TRUE(sameSizeEitherWay(QSizeF(img.width() / kPxPerMm, img.height() / kPxPerMm), QSizeF(H, P), 1))
             << img.width() / kPxPerMm << " x " << img.height() / kPxPerMm;
 
-        const std::vector<Ink> got = inkByColour(img, kPxPerMm, palette);
-        for (int slot = 0; slot < kFrameCount; ++slot) {
-            SCOPED_TRACE(texts[slot]);
-            ASSERT_GT(want[slot].areaMm2, 3.0) << "the preview shows no ink of this frame";
-            EXPECT_NEAR(got[slot].areaMm2 / want[slot].areaMm2, 1.0, 0.05)
-                << got[slot].areaMm2 << " mm2 printed, " << want[slot].areaMm2 << " mm2 on the preview";
-            EXPECT_TRUE(sameSizeEitherWay(got[slot].boxMm.size(), want[slot].boxMm.size(), 1.5))
-                << "printed " << got[slot].boxMm.width() << " x " << got[slot].boxMm.height() << ", preview "
-                << want[slot].boxMm.width() << " x " << want[slot].boxMm.height();
-        }
+        expectEveryFrameAsPreviewed(img, want);
         if (c.strip) {
             // Five separate names along the strip, whichever way the strip lies on the paper.
             const int axis = img.width() > img.height() ? 0 : 1;
-            EXPECT_EQ(inkRuns(img, kPxPerMm, palette[slotIndex(FrameSlot::Name)], axis, 5), 5);
-            EXPECT_EQ(inkRuns(preview.image(), kPixelsPerMm, palette[slotIndex(FrameSlot::Name)], 1, 5), 5);
+            EXPECT_EQ(inkRuns(img, kPxPerMm, kFrameInks[slotIndex(FrameSlot::Name)], axis, 5), 5);
+            EXPECT_EQ(inkRuns(preview.image(), kPixelsPerMm, kFrameInks[slotIndex(FrameSlot::Name)], 1, 5), 5);
         }
     }
 }
@@ -314,9 +324,6 @@ TEST_F(PrintEndToEnd, UserDefinedPaperCarriesEveryFrameAndEveryTagInBothOrientat
 // as much ink as the preview shows.
 TEST_F(PrintEndToEnd, ChangedOrientationOnAStandardPaperLandsTheWholeSheet)
 {
-    const std::vector<QRgb> palette = {0xFFE00000, 0xFF009600, 0xFF0000E6, 0xFFD200D2,
-                                       0xFF00A0A0, 0xFF8C8C00, 0xFFF07800};
-    const char *texts[kFrameCount] = {"令和元年", "御祝", "吉日", "内", "東京都", "山田太郎", "様"};
     struct Case {
         const char *what;
         int row;
@@ -338,11 +345,7 @@ TEST_F(PrintEndToEnd, ChangedOrientationOnAStandardPaperLandsTheWholeSheet)
         m.print.tagCount = QString::number(c.tags);
         m.print.orientationChanged = true;
         applyPaper(m, pv, res, env, c.row, true);
-        for (int slot = 0; slot < kFrameCount; ++slot) {
-            TextFrame &f = m.sheet.frames[slot];
-            f.text = QString::fromUtf8(texts[slot]);
-            f.colour = colourFromQRgb(palette[slot]);
-        }
+        inkEveryFrame(m);
         applyPaper(m, pv, res, env, c.row, false);
         // The turned drawing starts at the printable area's far edge across and its top edge
         // down: the adjustments that cancel those margins put the sheet on the paper's corner.
@@ -357,7 +360,7 @@ TEST_F(PrintEndToEnd, ChangedOrientationOnAStandardPaperLandsTheWholeSheet)
 
         PageRaster preview;
         renderSheet(preview, m, pv, res, env);
-        const std::vector<Ink> want = inkByColour(preview.image(), kPixelsPerMm, palette);
+        const std::vector<Ink> want = inkByColour(preview.image(), kPixelsPerMm, kFrameInks);
 
         const QString pdf = print();
         ASSERT_FALSE(pdf.isEmpty()) << "no PDF from the queue in " << out.toStdString();
@@ -372,20 +375,11 @@ TEST_F(PrintEndToEnd, ChangedOrientationOnAStandardPaperLandsTheWholeSheet)
         EXPECT_TRUE(sameSizeEitherWay(QSizeF(img.width() / kPxPerMm, img.height() / kPxPerMm), paperMm, 1))
             << img.width() / kPxPerMm << " x " << img.height() / kPxPerMm;
 
-        const std::vector<Ink> got = inkByColour(img, kPxPerMm, palette);
-        for (int slot = 0; slot < kFrameCount; ++slot) {
-            SCOPED_TRACE(texts[slot]);
-            ASSERT_GT(want[slot].areaMm2, 3.0) << "the preview shows no ink of this frame";
-            EXPECT_NEAR(got[slot].areaMm2 / want[slot].areaMm2, 1.0, 0.05)
-                << got[slot].areaMm2 << " mm2 printed, " << want[slot].areaMm2 << " mm2 on the preview";
-            EXPECT_TRUE(sameSizeEitherWay(got[slot].boxMm.size(), want[slot].boxMm.size(), 1.5))
-                << "printed " << got[slot].boxMm.width() << " x " << got[slot].boxMm.height() << ", preview "
-                << want[slot].boxMm.width() << " x " << want[slot].boxMm.height();
-        }
+        expectEveryFrameAsPreviewed(img, want);
         if (c.tags > 0) {
             // Seven separate names along the strip, whichever way it lies on the paper.
             const int axis = img.width() > img.height() ? 0 : 1;
-            EXPECT_EQ(inkRuns(img, kPxPerMm, palette[slotIndex(FrameSlot::Name)], axis, 3), c.tags);
+            EXPECT_EQ(inkRuns(img, kPxPerMm, kFrameInks[slotIndex(FrameSlot::Name)], axis, 3), c.tags);
         }
     }
 }
@@ -472,6 +466,8 @@ TEST_F(PrintEndToEnd, ZeroCopiesSendNoJob)
     EXPECT_EQ(pages(pdf).size(), 1);
     for (const QString &title : zeroTitles)
         EXPECT_TRUE(QDir(out).entryList({title + "*"}, QDir::Files).isEmpty()) << title.toStdString();
+    // Nor does the scheduler's job history know of them.
+    EXPECT_TRUE(jobsTitled(kSheetQueue, [&](const QString &title) { return zeroTitles.contains(title); }).isEmpty());
 }
 
 TEST_F(PrintEndToEnd, ThreeRepeatedCopiesAreThreeIdenticalPages)
@@ -528,12 +524,7 @@ TEST(PastedPictureEndToEnd, TurnedByTheRealToolAndPrintedWhereThePreviewShowsIt)
     const QString staged = QStringLiteral(OZN_STAGE_DIR) + "/turn";
     ASSERT_TRUE(QFileInfo(staged).isExecutable()) << "build the turn program first: " << staged.toStdString();
     QTemporaryDir dir;
-    EngineResources res;
-    res.programFolder = dir.path() + "/prog";
-    res.dataFolder = dir.path() + "/data";
-    res.settingsFolder = dir.path() + "/settings";
-    QDir().mkpath(res.programFolder);
-    QDir().mkpath(res.settingsFolder);
+    EngineResources res = resourcesIn(dir.path());
     ASSERT_TRUE(QFile::link(staged, res.programFolder + "/turn"));
     Model m = defaultModel();
     m.print.printMizuhiki = false;

@@ -6,6 +6,8 @@
 #include "platform/prompts.h"
 #include "printing/print_dialog.h"
 #include "support/end_to_end.h"
+#include "support/home_paths.h"
+#include "support/scoped_service.h"
 #include "support/temp_home.h"
 
 #include <QApplication>
@@ -36,14 +38,9 @@ class PrintDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ensureQueues({kSheetQueue, kLogQueue})) << "the CUPS queues " << kSheetQueue.toStdString() << " and "
-                                    << kLogQueue.toStdString() << " are missing (run scripts/start-cups.sh as root)";
-        paths.programFolder = home.path() + "/prog";
-        paths.dataFolder = home.path() + "/熨斗紙_Data";
-        paths.settingsFolder = home.configHome() + "/ozn30";
-        paths.desktopFolder = home.desktop();
-        for (const QString &f : {paths.programFolder, paths.dataFolder + "/簡易包装紙画像", paths.settingsFolder})
-            QDir().mkpath(f);
+        ASSERT_TRUE(schedulerHasQueues({kSheetQueue, kLogQueue}));
+        paths = homePaths(home, home.path() + "/prog");
+        for (const QString &f : {paths.programFolder, paths.dataFolder + "/簡易包装紙画像"}) QDir().mkpath(f);
         // A mizuhiki of red, green and blue bands, so a drawn page shows where it went.
         QImage mz(378, 378, QImage::Format_RGB32);
         for (int y = 0; y < mz.height(); ++y)

@@ -149,9 +149,11 @@ TEST_F(PrintLogTest, AFailedPictureIsReportedAndTheDialogClosesAsUsual)
     setLog(true, false, kLogQueue);
     makeDialog();
     BrokenPng broken;
-    PngLibrary *previous = setPngLibrary(&broken);
-    const PrintOutcome out = runModal([this](FormPrt &) { child<QPushButton>("CommandImage")->click(); });
-    setPngLibrary(previous);
+    PrintOutcome out;
+    {
+        const ScopedService<PngLibrary, setPngLibrary> png(broken);
+        out = runModal([this](FormPrt &) { child<QPushButton>("CommandImage")->click(); });
+    }
     EXPECT_EQ(out, PrintOutcome::ImageFile);
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown()[0].caption, "png保存");
@@ -164,7 +166,6 @@ TEST_F(PrintLogTest, LogPageGoesToTheLogQueueAndTheSheetToTheDialogsQueue)
 {
     setLog(false, true, kLogQueue);
     makeDialog();
-    const QSet<QString> logBefore = pdfsOn(kLogQueue);
     m.sheet.frame(FrameSlot::Name).text = "山田";
     applyPaper(m, pv, res, env, 2, false);
     PrintCommandHooks hooks;
@@ -174,7 +175,9 @@ TEST_F(PrintLogTest, LogPageGoesToTheLogQueueAndTheSheetToTheDialogsQueue)
         shown = d.grab().size();
         child<QPushButton>("CommandPrint")->click();
     });
+    const QDateTime before = QDateTime::currentDateTime();
     const PrintCommandReport r = runPrintCommand(*dialog, hooks);
+    const QDateTime after = QDateTime::currentDateTime();
     EXPECT_EQ(r.outcome, PrintOutcome::Print);
     EXPECT_EQ(programPrinter(), kSheetQueue);
     EXPECT_FALSE(QFile::exists(logDir() + "/tmp.bmp"));
@@ -183,7 +186,13 @@ TEST_F(PrintLogTest, LogPageGoesToTheLogQueueAndTheSheetToTheDialogsQueue)
     const QString sheet = waitForPdf(kSheetQueue, hooks.jobTitle);
     ASSERT_FALSE(sheet.isEmpty()) << "the sheet did not reach " << kSheetQueue.toStdString();
     QFile::remove(sheet);
-    const QString log = waitForNewPdf(kLogQueue, logBefore);
+    // The log page's job is titled with its stamp, a moment of this print.
+    QStringList titles;
+    for (QDateTime t = before.addMSecs(-before.time().msec()); t <= after; t = t.addSecs(1))
+        titles << QStringLiteral("印刷ログ ") + logStamp(t);
+    const QList<int> logJobs = jobsTitled(kLogQueue, [&](const QString &title) { return titles.contains(title); });
+    ASSERT_EQ(logJobs.size(), 1) << "log pages titled " << titles.join(" / ").toStdString() << " on " << kLogQueue.toStdString();
+    const QString log = waitForJobPdf(kLogQueue, logJobs.first());
     ASSERT_FALSE(log.isEmpty()) << "no log page on " << kLogQueue.toStdString();
     // The log page: A4, the stamp near 10 mm from the top, the dialog from 25 mm.
     const int dpi = 96;
@@ -242,10 +251,11 @@ TEST_F(PrintLogTest, SettingsWindowReadsAndWritesItsFile)
 TEST_F(PrintLogTest, SettingsWindowWithoutPrintersSaysSo)
 {
     FixedPrinterService none;
-    PrinterService *previous = setPrinterService(&none);
-    FormLogPng w(paths.settingsFolder);
-    w.load();
-    setPrinterService(previous);
+    {
+        const ScopedService<PrinterService, setPrinterService> service(none);
+        FormLogPng w(paths.settingsFolder);
+        w.load();
+    }
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown()[0].caption, "印刷ログ設定");
     EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Error);

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
+#include "support/scoped_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -448,7 +449,7 @@ TEST_F(SettingsFile, PrinterChosenOnlyWhenInstalled)
 {
     FixedPrinterService printers;
     printers.printers = {{"Office", {}}};
-    PrinterService *previous = setPrinterService(&printers);
+    const test::ScopedService<PrinterService, setPrinterService> service(printers);
     for (const char *name : {"Office", "Gone"}) {
         writeIni(defaultsWith({{245, name}}));
         Model m = defaultModel();
@@ -456,7 +457,6 @@ TEST_F(SettingsFile, PrinterChosenOnlyWhenInstalled)
         EXPECT_EQ(readSettings(m, SettingsMode::Normal, ctx).tags, "");
         EXPECT_EQ(m.print.printerName, QString(name) == "Office" ? "Office" : "Before");
     }
-    setPrinterService(previous);
 }
 
 TEST_F(SettingsFile, StartOptionsLine253)

@@ -4,9 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QPrinterInfo>
 #include <QProcess>
 #include <QThread>
+
+#include <cups/cups.h>
 
 namespace ozn::test {
 
@@ -15,17 +16,23 @@ QString envOr(const char *name, const char *fallback)
     return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : QString::fromUtf8(fallback);
 }
 
-bool queueReady(const QString &queue) { return !QPrinterInfo::printerInfo(queue).isNull(); }
-
-bool ensureQueues(const QStringList &queues)
+::testing::AssertionResult schedulerHasQueues(const QStringList &queues)
 {
-    const auto allReady = [&] { return std::all_of(queues.begin(), queues.end(), queueReady); };
-    if (allReady()) return true;
-    QProcess p;
-    p.start("bash", {QStringLiteral(OZN_SOURCE_DIR) + "/scripts/start-cups.sh"});
-    p.waitForFinished(300000);
-    // Qt caches nothing about printers between these calls, so a new queue shows.
-    return allReady();
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr);
+    if (!http)
+        return ::testing::AssertionFailure() << "the print scheduler at " << cupsServer()
+                                             << " is not running (scripts/test.sh starts it with scripts/start-cups.sh)";
+    QStringList missing;
+    for (const QString &queue : queues) {
+        cups_dest_t *dest = cupsGetNamedDest(http, queue.toUtf8().constData(), nullptr);
+        if (!dest) missing << queue;
+        cupsFreeDests(1, dest);
+    }
+    httpClose(http);
+    if (!missing.isEmpty())
+        return ::testing::AssertionFailure() << "the print scheduler has no queue " << missing.join(", ").toStdString()
+                                             << " (scripts/test.sh adds it with scripts/start-cups.sh)";
+    return ::testing::AssertionSuccess();
 }
 
 QString queueOutFolder(const QString &queue)
@@ -37,19 +44,29 @@ QString queueOutFolder(const QString &queue)
     return {};
 }
 
-static QByteArray lpstat(const QStringList &args)
+using JobMatch = std::function<bool(int id, const QString &title)>;
+
+// The ids of the queue's jobs (all of them, or only those waiting or printing) that match.
+static QList<int> jobIds(const QString &queue, int which, const JobMatch &matches)
 {
-    QProcess p;
-    p.start("lpstat", args);
-    p.waitForFinished(10000);
-    return p.readAllStandardOutput();
+    QList<int> ids;
+    cups_job_t *jobs = nullptr;
+    const int n = cupsGetJobs(&jobs, queue.toUtf8().constData(), 0, which);
+    for (int i = 0; i < n; ++i)
+        if (matches(jobs[i].id, QString::fromUtf8(jobs[i].title))) ids << jobs[i].id;
+    cupsFreeJobs(n, jobs);
+    return ids;
 }
 
-bool queueIdle(const QString &queue) { return lpstat({"-o", queue}).trimmed().isEmpty(); }
+static bool noOpenJob(const QString &queue, const JobMatch &matches)
+{
+    return jobIds(queue, CUPS_WHICHJOBS_ACTIVE, matches).isEmpty();
+}
 
-QByteArray allJobs(const QString &queue) { return lpstat({"-W", "all", "-o", queue}); }
-
-QString waitForCompletePdf(const QString &queue, const std::function<QString()> &find, int timeoutMs)
+// The PDF that find() names, once the jobs that make it have finished and its size holds
+// still; empty after timeoutMs.
+static QString waitForCompletePdf(const QString &queue, const std::function<QString()> &find, const JobMatch &ownJobs,
+                                  int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     qint64 lastSize = -1;
@@ -57,7 +74,7 @@ QString waitForCompletePdf(const QString &queue, const std::function<QString()> 
         const QString found = find();
         if (!found.isEmpty()) {
             const qint64 size = QFileInfo(found).size();
-            if (size > 0 && size == lastSize && queueIdle(queue)) return found;
+            if (size > 0 && size == lastSize && noOpenJob(queue, ownJobs)) return found;
             lastSize = size;
         }
         QThread::msleep(300);
@@ -74,24 +91,25 @@ QString waitForPdf(const QString &queue, const QString &title, int timeoutMs)
             const QStringList hits = QDir(out).entryList({title + "*.pdf"}, QDir::Files);
             return hits.isEmpty() ? QString() : out + "/" + hits.first();
         },
-        timeoutMs);
+        [&](int, const QString &jobTitle) { return jobTitle.startsWith(title); }, timeoutMs);
 }
 
-QSet<QString> pdfsOn(const QString &queue)
+QList<int> jobsTitled(const QString &queue, const std::function<bool(const QString &)> &matches)
 {
-    const QStringList files = QDir(queueOutFolder(queue)).entryList({"*.pdf"}, QDir::Files);
-    return QSet<QString>(files.begin(), files.end());
+    return jobIds(queue, CUPS_WHICHJOBS_ALL, [&](int, const QString &title) { return matches(title); });
 }
 
-QString waitForNewPdf(const QString &queue, const QSet<QString> &before, int timeoutMs)
+QString waitForJobPdf(const QString &queue, int jobId, int timeoutMs)
 {
+    const QString out = queueOutFolder(queue);
+    const QString pattern = QStringLiteral("*-job_%1.pdf").arg(jobId);
     return waitForCompletePdf(
         queue,
         [&]() -> QString {
-            const QSet<QString> now = pdfsOn(queue) - before;
-            return now.isEmpty() ? QString() : queueOutFolder(queue) + "/" + *now.begin();
+            const QStringList hits = QDir(out).entryList({pattern}, QDir::Files);
+            return hits.isEmpty() ? QString() : out + "/" + hits.first();
         },
-        timeoutMs);
+        [jobId](int id, const QString &) { return id == jobId; }, timeoutMs);
 }
 
 QStringList waitForPdfs(const QString &queue, const QString &token,
@@ -104,7 +122,9 @@ QStringList waitForPdfs(const QString &queue, const QString &token,
         paths.clear();
         for (const QString &n : QDir(out).entryList({"*" + token + "*.pdf"}, QDir::Files, QDir::Name))
             paths << out + "/" + n;
-        if (!paths.isEmpty() && queueIdle(queue) && complete(paths)) break;
+        if (!paths.isEmpty() && noOpenJob(queue, [&](int, const QString &title) { return title.contains(token); }) &&
+            complete(paths))
+            break;
         QThread::msleep(300);
     }
     return paths;
@@ -152,16 +172,9 @@ QProcessEnvironment stagedEnvironment(const TempHome &home)
     return env;
 }
 
-void PdfQueueTest::SetUpTestSuite() { ensureQueues({kSheetQueue}); }
-
 void PdfQueueTest::SetUp()
 {
-    if (!queueReady(kSheetQueue)) {
-        if (qEnvironmentVariableIsSet("OZN_E2E_ALLOW_SKIP"))
-            GTEST_SKIP() << "no CUPS queue " << kSheetQueue.toStdString() << " (OZN_E2E_ALLOW_SKIP is set)";
-        FAIL() << "the CUPS queue " << kSheetQueue.toStdString()
-               << " is missing and scripts/start-cups.sh could not add it (run it as root)";
-    }
+    ASSERT_TRUE(schedulerHasQueues({kSheetQueue}));
     out = queueOutFolder(kSheetQueue);
     ASSERT_FALSE(out.isEmpty()) << "no Out folder configured for the queue";
 }

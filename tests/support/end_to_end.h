@@ -19,27 +19,27 @@ QString envOr(const char *name, const char *fallback);
 inline const QString kSheetQueue = envOr("OZN_E2E_QUEUE", "ozn-e2e-pdf");
 inline const QString kLogQueue = envOr("OZN_E2E_LOG_QUEUE", "ozn-e2e-log");
 
-bool queueReady(const QString &queue);
-// Runs scripts/start-cups.sh when a queue is missing; true when all of them are there.
-bool ensureQueues(const QStringList &queues);
+// Success when the print scheduler runs and has every queue; else a failure that says what
+// is missing. The scheduler and the shared queues are scripts/test.sh's job (it runs
+// scripts/start-cups.sh before ctest): a test never starts them itself.
+::testing::AssertionResult schedulerHasQueues(const QStringList &queues);
 // A queue's own output folder, as its cups-pdf configuration names it.
 QString queueOutFolder(const QString &queue);
-// No job of the queue is waiting or printing.
-bool queueIdle(const QString &queue);
-// Every job the queue has ever had, finished or not, as lpstat lists them.
-QByteArray allJobs(const QString &queue);
 
-// The PDF that find() names, once its size holds still and the queue is idle; empty after
-// timeoutMs.
-QString waitForCompletePdf(const QString &queue, const std::function<QString()> &find, int timeoutMs = 90000);
-// The PDF of a job with this title (cups-pdf names the file after it).
+// The queue is shared with every other test that prints (ctest -j, and other checkouts on
+// the same scheduler): each test finds its own jobs by title or id and waits for those
+// alone, never for the queue to fall idle or for "the newest" file.
+
+// The PDF of a job with this title (cups-pdf names the file after it), once the job has
+// finished and the file's size holds still; empty after timeoutMs.
 QString waitForPdf(const QString &queue, const QString &title, int timeoutMs = 90000);
-// The names of the PDFs on the queue's output folder.
-QSet<QString> pdfsOn(const QString &queue);
-// A PDF that was not among `before`.
-QString waitForNewPdf(const QString &queue, const QSet<QString> &before, int timeoutMs = 90000);
-// The paths of the PDFs whose names contain `token`, in name order, once the queue is idle
-// and complete(paths) holds (whatever there is after timeoutMs).
+// The ids of the queue's jobs, finished or not, whose title `matches` accepts.
+QList<int> jobsTitled(const QString &queue, const std::function<bool(const QString &)> &matches);
+// The PDF of the job with this id (cups-pdf ends the file name with "-job_<id>").
+QString waitForJobPdf(const QString &queue, int jobId, int timeoutMs = 90000);
+// The paths of the PDFs whose names contain `token`, in name order, once no job whose title
+// holds the token is waiting or printing and complete(paths) holds (whatever there is after
+// timeoutMs).
 QStringList waitForPdfs(const QString &queue, const QString &token,
                         const std::function<bool(const QStringList &)> &complete, int timeoutMs);
 // The same once there are at least `count` of them.
@@ -56,11 +56,10 @@ QString stagedProgram(const QString &name);
 // The environment of a staged program run in the home, without a screen.
 QProcessEnvironment stagedEnvironment(const TempHome &home);
 
-// A test on the sheet queue: adds the queue when missing, fails without it (or skips when
-// OZN_E2E_ALLOW_SKIP is set), and removes the PDFs listed in `made` afterwards.
+// A test on the sheet queue: fails without it, and removes the PDFs listed in `made`
+// afterwards.
 class PdfQueueTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
 

@@ -1,5 +1,7 @@
 #pragma once
 // A fresh home folder per test: HOME, XDG_CONFIG_HOME and the desktop point into it.
+#include "support/scoped_env.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -9,7 +11,6 @@ namespace ozn::test {
 class TempHome {
 public:
     TempHome();
-    ~TempHome();
     TempHome(const TempHome &) = delete;
     TempHome &operator=(const TempHome &) = delete;
 
@@ -21,7 +22,7 @@ public:
 
 private:
     QTemporaryDir dir_;
-    QByteArray oldHome_, oldConfig_, oldDesktop_;
+    ScopedEnv home_, config_, desktop_;
 };
 
 } // namespace ozn::test
