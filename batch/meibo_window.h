@@ -49,6 +49,8 @@ public:
     void moveSelected(int step);
     void clearList();
     void runBatch();
+    // "PDFファイル": the whole list handed to ozn to be written as one PDF on the desktop.
+    void writeListPdf();
     void sendOne();
     // Writes "meibo.ini" and "list.lst"; false when the list could not be written.
     bool saveFiles();

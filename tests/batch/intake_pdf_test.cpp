@@ -82,6 +82,70 @@ TEST_F(IntakePdfTest, ThreeRecordsAreOnePdfWithAPagePerRecordAndCopyInListOrder)
         EXPECT_TRUE(line.contains(QRegularExpression("yes\\s+yes\\s+yes"))) << line.toStdString();
 }
 
+// Page sizes in whole millimetres ("148x210"), one a page.
+QStringList pageSizes(const QString &pdf, int pages)
+{
+    QStringList sizes;
+    const QString info = run("pdfinfo", {"-f", "1", "-l", QString::number(pages), pdf});
+    static const QRegularExpression size("Page\\s+\\d+ size:\\s+([\\d.]+) x ([\\d.]+) pts");
+    for (auto it = size.globalMatch(info); it.hasNext();) {
+        const QRegularExpressionMatch mt = it.next();
+        const auto mm = [](const QString &pts) { return QString::number(qRound(pts.toDouble() * 25.4 / 72)); };
+        sizes << mm(mt.captured(1)) + "x" + mm(mt.captured(2));
+    }
+    return sizes;
+}
+
+QStringList pageTexts(const QString &pdf, int pages)
+{
+    QStringList texts;
+    for (int page = 1; page <= pages; ++page)
+        texts << run("pdftotext", {"-raw", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"})
+                     .remove(QRegularExpression("\\s"))
+                     .remove(u("御祝"));
+    return texts;
+}
+
+TEST_F(IntakePdfTest, RecordsOnDifferentPapersAreOnePdfEachPageOnItsRecordsPaper)
+{
+    // A5 upright, B4 turned by its profile, the tanzaku strip on a paper of its own size;
+    // the command line's A4 only for the record that names no paper.
+    ASSERT_TRUE(writeTextLines(window->paths().dataFolder + "/MEIBO/meibo.csv",
+                               {u("02,,1,,御祝,,,,一郎,,,,, "), u("06,,1,,御祝,,,,二郎,,,,, "),
+                                u("13,,1,,御祝,,,,三郎,,,,, "), u(",,1,,御祝,,,,四郎,,,,, ")})
+                    .written);
+    options.hooks.applyProfile = [this] { model.print.orientationChanged = model.sheet.paperIndex == 5; };
+    const QString pdf = home.path() + u("/名簿_20261216.pdf");
+    const BatchPdfResult r = writeBatchPdf(*window, "MEIBO,3,0", pdf, options);
+    ASSERT_TRUE(r.written) << r.problem.toStdString();
+    EXPECT_EQ(r.batch.count(RecordOutcome::Printed), 4);
+    EXPECT_EQ(pageSizes(pdf, 4), QStringList({"148x210", "364x257", "210x55", "210x297"}));
+    EXPECT_EQ(pageTexts(pdf, 4), QStringList({u("一郎"), u("二郎"), u("三郎"), u("四郎")}));
+    for (const QString &line : run("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2))
+        EXPECT_TRUE(line.contains(QRegularExpression("yes\\s+yes\\s+yes"))) << line.toStdString();
+}
+
+TEST_F(IntakePdfTest, ARecordOnAPaperOutOfRangeOrWithoutGlyphsIsLeftOutAndHandedBack)
+{
+    // U+10FFFD: a private-use character no face draws.
+    const QString noGlyph = QString::fromUcs4(U"\U0010FFFD");
+    const QStringList lines = {u("99,,1,,御祝,,,,一郎,,,,, "), u("03,,1,,御祝,,,,二郎,,,,, "),
+                               u("03,,1,,御祝,,,,三") + noGlyph + u("郎,,,,, ")};
+    ASSERT_TRUE(writeTextLines(window->paths().dataFolder + "/MEIBO/meibo.csv", lines, TextWriting::Cp932OrUtf8).written);
+    const QString pdf = home.path() + "/list.pdf";
+    const BatchPdfResult r = writeBatchPdf(*window, "MEIBO,3,0", pdf, options);
+    ASSERT_TRUE(r.written) << r.problem.toStdString();
+    ASSERT_EQ(r.batch.records.size(), 3);
+    EXPECT_EQ(r.batch.records[0].outcome, RecordOutcome::Skipped);
+    EXPECT_TRUE(r.batch.records[0].reason.contains(u("用紙番号"))) << r.batch.records[0].reason.toStdString();
+    EXPECT_EQ(r.batch.records[1].outcome, RecordOutcome::Printed);
+    EXPECT_EQ(r.batch.records[2].outcome, RecordOutcome::Skipped);
+    EXPECT_TRUE(r.batch.records[2].reason.contains(noGlyph)) << r.batch.records[2].reason.toStdString();
+    EXPECT_EQ(pageTexts(pdf, 1), QStringList({u("二郎")}));
+    EXPECT_EQ(readTextLines(window->paths().dataFolder + "/MEIBO/" + kUnprintedFileName, TextDecoding::Utf8OrCp932).lines,
+              QStringList({lines[0], lines[2]}));
+}
+
 TEST_F(IntakePdfTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
 {
     ScopedTmpfs full(home.path() + "/full", "size=4k");
@@ -90,6 +154,10 @@ TEST_F(IntakePdfTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
     EXPECT_FALSE(r.written);
     EXPECT_TRUE(r.problem.contains(u("PDFファイルを作成できませんでした"))) << r.problem.toStdString();
     EXPECT_TRUE(QDir(home.path() + "/full").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    // Every record drawn fails with the file and goes back to MEIBO's list.
+    EXPECT_EQ(r.batch.count(RecordOutcome::Failed), 3);
+    EXPECT_EQ(r.batch.exitStatus(), 1);
+    EXPECT_EQ(readTextLines(window->paths().dataFolder + "/MEIBO/" + kUnprintedFileName, TextDecoding::Utf8OrCp932).lines.size(), 3);
 }
 
 TEST_F(IntakePdfTest, ABatchProblemWritesNoFile)
