@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -106,6 +107,27 @@ QStringList pageTexts(const QString &pdf, int pages)
     return texts;
 }
 
+// One page of a PDF as a picture at 30 dpi.
+QImage pageImage(const QString &pdf, int page, const QString &folder)
+{
+    const QString stem = folder + QStringLiteral("/page%1").arg(page);
+    run("pdftoppm", {"-r", "30", "-png", "-singlefile", "-f", QString::number(page), "-l", QString::number(page), pdf, stem});
+    return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+// The share of pixels that differ clearly between two pictures of the same size.
+double differingShare(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull()) return 1;
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qGray(p) - qGray(q)) > 48) ++differing;
+        }
+    return double(differing) / (double(a.width()) * a.height());
+}
+
 TEST_F(IntakePdfTest, RecordsOnDifferentPapersAreOnePdfEachPageOnItsRecordsPaper)
 {
     // A5 upright, B4 turned by its profile, the tanzaku strip on a paper of its own size;
@@ -116,9 +138,19 @@ TEST_F(IntakePdfTest, RecordsOnDifferentPapersAreOnePdfEachPageOnItsRecordsPaper
                     .written);
     options.hooks.applyProfile = [this] { model.print.orientationChanged = model.sheet.paperIndex == 5; };
     const QString pdf = home.path() + u("/名簿_20261216.pdf");
-    const BatchPdfResult r = writeBatchPdf(*window, "MEIBO,3,0", pdf, options);
+    const BatchPdfResult r = writeBatchPdf(*window, "MEIBO,3,1", pdf, options);
     ASSERT_TRUE(r.written) << r.problem.toStdString();
     EXPECT_EQ(r.batch.count(RecordOutcome::Printed), 4);
+    // Every page looks as the record's sheet alone in a file of its own: a page after one
+    // on another paper (turned, or a strip) is drawn neither turned nor shifted.
+    const QStringList lines = readTextLines(window->paths().dataFolder + "/MEIBO/meibo.csv").lines;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(writeTextLines(window->paths().dataFolder + "/MEIBO/meibo.csv", {lines[i]}).written);
+        const QString alone = home.path() + QStringLiteral("/alone%1.pdf").arg(i);
+        ASSERT_TRUE(writeBatchPdf(*window, "MEIBO,3,1", alone, options).written);
+        const QImage page = pageImage(pdf, i + 1, home.path());
+        EXPECT_LT(differingShare(page, pageImage(alone, 1, home.path())), 0.002) << "page " << i + 1;
+    }
     EXPECT_EQ(pageSizes(pdf, 4), QStringList({"148x210", "364x257", "210x55", "210x297"}));
     EXPECT_EQ(pageTexts(pdf, 4), QStringList({u("一郎"), u("二郎"), u("三郎"), u("四郎")}));
     for (const QString &line : run("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2))
