@@ -1,6 +1,7 @@
 // MEIBO's batch written as one PDF file: every record and copy a page of its own, in list
 // order, on the batch's paper, the texts kept as text.
 #include "batch/intake_pdf.h"
+#include "batch/intake_progress.h"
 #include "common/textfile.h"
 #include "editor/editor_fixture.h"
 #include "support/scoped_tmpfs.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -176,6 +178,40 @@ TEST_F(IntakePdfTest, ARecordOnAPaperOutOfRangeOrWithoutGlyphsIsLeftOutAndHanded
     EXPECT_EQ(pageTexts(pdf, 1), QStringList({u("二郎")}));
     EXPECT_EQ(readTextLines(window->paths().dataFolder + "/MEIBO/" + kUnprintedFileName, TextDecoding::Utf8OrCp932).lines,
               QStringList({lines[0], lines[2]}));
+}
+
+TEST_F(IntakePdfTest, TheEndMessageSaysWhereTheFileIsAndWhatStayedOut)
+{
+    ASSERT_TRUE(writeTextLines(window->paths().dataFolder + "/MEIBO/meibo.csv",
+                               {u("03,,1,,御祝,,,,一郎,,,,, "), u("99,,1,,御祝,,,,二郎,,,,, ")})
+                    .written);
+    options.tellUser = true;
+    const QString pdf = home.path() + u("/名簿_20261216.pdf");
+    const BatchPdfResult r = writeBatchPdf(*window, "MEIBO,3,0", pdf, options);
+    ASSERT_TRUE(r.written) << r.problem.toStdString();
+    ASSERT_EQ(prompts.shown().size(), 1);
+    const QString text = prompts.shown()[0].text;
+    EXPECT_TRUE(text.startsWith(u("1 件をPDFファイルに書き出しました\r\n\r\n") + pdf)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u("次のデータはPDFファイルに書き出せませんでした\r\n\r\n2行目 二郎: 用紙番号「99」")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(u("PDFファイルに書き出せなかった 1 件は MEIBO の一覧に戻ります。"))) << text.toStdString();
+    // Nothing was printed: the batch file's line is all that speaks of printing.
+    EXPECT_EQ(text.count(u("印刷")), 1) << text.toStdString();
+}
+
+TEST(BatchProgressForAFile, SaysWritingInsteadOfPrinting)
+{
+    BatchProgressWindow progress(3);
+    progress.setWritingFile();
+    const auto label = [&progress](const char *name) { return progress.findChild<QLabel *>(name)->text(); };
+    EXPECT_TRUE(progress.windowTitle().endsWith(u(" - PDFファイル"))) << progress.windowTitle().toStdString();
+    EXPECT_EQ(label("LabelCount"), u("3 件をPDFファイルに書き出します"));
+    progress.showRecord(0, u("山田"));
+    EXPECT_EQ(label("LabelCount"), u("1 / 3 件目を書き出しています"));
+    progress.showFailed(1);
+    EXPECT_EQ(label("LabelFailed"), u("書き出せなかったもの 1 件"));
+    progress.finish(2, 0, 1);
+    EXPECT_EQ(label("LabelName"), u("書き出し 2 件"));
 }
 
 TEST_F(IntakePdfTest, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft)
