@@ -18,8 +18,8 @@
 #include <QClipboard>
 #include <QColor>
 #include <QCloseEvent>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -83,6 +83,7 @@ public:
         }
         w_.batchOzn_ = id;
         w_.batchRecords_ = records;
+        w_.batchToPdf_ = false;
         return true;
     }
     void appendLog(const QStringList &lines) override { appendRunLog(w_.paths_.workFolder, lines); }
@@ -537,8 +538,12 @@ int MeiboWindow::takeBackUnprinted()
     setEntries(back + entries());
     list_->scrollToTop();
     saveFiles();
-    warn(QStringLiteral("Orizen が印刷できなかった %1 件を、一覧の先頭に赤い文字で戻しました。").arg(back.size()) + kCrLf +
-         QStringLiteral("プリンタを確かめてから、もう一度「印　　刷」を押して下さい（戻したものだけが印刷されます）。"));
+    if (batchToPdf_)
+        warn(QStringLiteral("Orizen がPDFファイルに書き出せなかった %1 件を、一覧の先頭に赤い文字で戻しました。").arg(back.size()) +
+             kCrLf + QStringLiteral("Orizen のお知らせで理由を確かめてから、もう一度「PDFファイル」を押して下さい。"));
+    else
+        warn(QStringLiteral("Orizen が印刷できなかった %1 件を、一覧の先頭に赤い文字で戻しました。").arg(back.size()) + kCrLf +
+             QStringLiteral("プリンタを確かめてから、もう一度「印　　刷」を押して下さい（戻したものだけが印刷されます）。"));
     return static_cast<int>(back.size());
 }
 
@@ -610,6 +615,7 @@ void MeiboWindow::writeListPdf()
     if (id < 0) return fail(QStringLiteral("Orizen を起動できません") + kCrLf + kCrLf + launcher().programPath());
     batchOzn_ = id;
     batchRecords_ = static_cast<int>(list.size());
+    batchToPdf_ = true;
     // Handed over as a print run hands them: out of the list, into the run log; what does
     // not make it into the file comes back.
     port.appendLog(QStringList{runLogHeader(QDateTime::currentDateTime())} + list);

@@ -140,7 +140,7 @@ TEST_F(MeiboPdfEndToEnd, ADesktopTooFullForTheFileGetsNoFileAndTheListBack)
     EXPECT_EQ(w->entries(), list);
     EXPECT_TRUE(QDir(home.desktop()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     bool told = false;
-    for (const PromptRecord &r : prompts.shown()) told |= r.text.contains(u8("3 件を、一覧の先頭に赤い文字で戻しました"));
+    for (const PromptRecord &r : prompts.shown()) told |= r.text.startsWith(u8("Orizen がPDFファイルに書き出せなかった 3 件を、一覧の先頭に赤い文字で戻しました"));
     EXPECT_TRUE(told);
 }
 
