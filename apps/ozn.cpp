@@ -67,7 +67,8 @@ const cli::Usage usage{
                    "用紙番号 (1〜24) の用紙に、水引 (0/1) と自動 (0/1: 印刷ダイアログを出さない)\n"
                    "のとおり印刷して終わります。\n"
                    "--pdf を付けると、印刷せずに1件1部を1ページとして名簿の順に一つの PDF\n"
-                   "ファイルに書き出して終わります。"),
+                   "ファイルに書き出して終わります。各行はその行の用紙番号の用紙になります\n"
+                   "（用紙番号のない行は「用紙」の用紙）。"),
     {{{QStringLiteral("pdf")}, QStringLiteral("ファイル.pdf"),
       QStringLiteral("MEIBO,… の一括ファイルを一つの PDF ファイルに書き出します")}},
     true,
@@ -104,7 +105,7 @@ int main(int argc, char **argv)
     // A batch without a display: nobody could dismiss a box, so messages go to standard error.
     StandardErrorPrompts headlessPrompts;
     if (QGuiApplication::platformName() == QStringLiteral("offscreen") &&
-        app.arguments().value(1).startsWith(QStringLiteral("MEIBO")))
+        commandLine.arguments.value(0).startsWith(QStringLiteral("MEIBO")))
         setPrompts(&headlessPrompts);
     new PictureMenu(window); // owned by the window
 
@@ -170,9 +171,8 @@ int main(int argc, char **argv)
         const BatchPdfResult r = writeBatchPdf(window, commandLine, batchPdf, options);
         if (!r.written) {
             const QString why = QString(r.problem).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            // The batch's end message has told the user already.
             std::fprintf(stderr, "ozn: %s\n", qUtf8Printable(why.simplified()));
-            // The batch has told the user of its own problems already.
-            if (options.tellUser && r.batch.problem.isEmpty()) prompts().message(kPdfCaption, r.problem, PromptIcon::Error);
         }
         batchStatus = r.written ? r.batch.exitStatus() : 1;
     };

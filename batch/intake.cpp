@@ -11,6 +11,7 @@
 #include "platform/print_jobs.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
+#include "printing/pdf_export.h"
 #include "sheet/version.h"
 
 #include <QApplication>
@@ -62,8 +63,11 @@ QString unusableBecause(const RecordRead &read, bool paperCounts)
     return why.join(QStringLiteral("、"));
 }
 
-QString outcomeText(RecordOutcome o)
+QString outcomeText(RecordOutcome o, bool toFile)
 {
+    if (toFile && o == RecordOutcome::Printed) return QStringLiteral("PDFファイルに書き出しました");
+    if (toFile && o == RecordOutcome::Failed) return QStringLiteral("PDFファイルに書き出せませんでした");
+    if (toFile && o == RecordOutcome::NotReached) return QStringLiteral("書き出していません");
     switch (o) {
     case RecordOutcome::Printed: return QStringLiteral("印刷しました");
     case RecordOutcome::Exported: return QStringLiteral("画像を出力しました");
@@ -113,11 +117,11 @@ QString refusedBy(const QString &printer)
     return QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした").arg(printer);
 }
 
-void logRecord(const BatchRecordReport &rec)
+void logRecord(const BatchRecordReport &rec, bool toFile)
 {
     logLine(QStringLiteral("（%1行目）%2: %3%4")
                 .arg(rec.lineNumber)
-                .arg(rec.name.isEmpty() ? QStringLiteral("（お名前なし）") : rec.name, outcomeText(rec.outcome),
+                .arg(rec.name.isEmpty() ? QStringLiteral("（お名前なし）") : rec.name, outcomeText(rec.outcome, toFile),
                      rec.reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(rec.reason)));
 }
 
@@ -133,7 +137,7 @@ void settleRecords(const SentJob &sent, BatchReport &report)
         case JobFate::Failed: rec.outcome = RecordOutcome::Failed; break;
         }
         rec.reason = sent.ticket.reason;
-        logRecord(rec);
+        logRecord(rec, report.toFile);
     }
 }
 
@@ -339,6 +343,8 @@ int BatchReport::exitStatus() const
 BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const BatchOptions &options)
 {
     BatchReport report;
+    report.toFile = !options.outputFile.isEmpty();
+    const bool toFile = report.toFile;
     Model &m = w.model();
     const QString caption = w.windowTitle();
     const auto tell = [&](const QString &text, PromptIcon icon) {
@@ -371,10 +377,22 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
     if (!w.isVisible()) w.relayout();
 
     // 3. The paper, the mizuhiki choice, the paper's printer profile.
-    w.choosePaper(paperRow);
-    m.print.printMizuhiki = mizuhiki;
-    if (options.hooks.applyProfile) options.hooks.applyProfile();
-    m.print.printMizuhiki = mizuhiki;
+    const auto usePaper = [&](int row) {
+        w.choosePaper(row);
+        m.print.printMizuhiki = mizuhiki;
+        if (options.hooks.applyProfile) options.hooks.applyProfile();
+        m.print.printMizuhiki = mizuhiki;
+    };
+    usePaper(paperRow);
+    // A file takes every record on its own paper, the command line's when it names none.
+    int paperInUse = paperRow;
+    const auto usePaperOf = [&](const BatchRecord &r) {
+        if (!toFile) return;
+        const int row = r.paper.trimmed().isEmpty() ? paperRow : recordPaperRow(r);
+        if (row == paperInUse || !paperRowInRange(row)) return;
+        usePaper(row);
+        paperInUse = row;
+    };
 
     // 4. The records.
     const RecordFileRead file = readRecordFile(report.batchFile);
@@ -414,6 +432,7 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
     }
 
     const int total = static_cast<int>(file.records.size());
+    if (toFile) logLine(QStringLiteral("PDFファイル %1 に書き出します").arg(QDir::toNativeSeparators(options.outputFile)));
     logLine(QStringLiteral("一括印刷 %1 件（%2、用紙 %3、水引%4、%5）")
                 .arg(total)
                 .arg(QDir::toNativeSeparators(report.batchFile))
@@ -423,6 +442,7 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
     std::unique_ptr<BatchProgressWindow> progress;
     if (options.showProgress && total > 0) {
         progress = std::make_unique<BatchProgressWindow>(total);
+        if (toFile) progress->setWritingFile();
         progress->show();
         QApplication::processEvents();
     }
@@ -443,9 +463,11 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
     QList<int> garbled;
     for (const auto &bad : file.undecodableLines) garbled << bad.first;
     // Why a record is left out; empty when it prints. The paper is the command line's, so
-    // the record's own paper number does not count.
-    const auto leftOutBecause = [&garbled](const RecordLine &l) {
-        return garbled.contains(l.lineNumber) ? QStringLiteral("読み取れない文字があります") : unusableBecause(l.read, false);
+    // the record's own paper number does not count (but for a file, when it names one).
+    const auto leftOutBecause = [&garbled, toFile](const RecordLine &l) {
+        const bool paperCounts = toFile && !l.read.record.paper.trimmed().isEmpty();
+        return garbled.contains(l.lineNumber) ? QStringLiteral("読み取れない文字があります")
+                                              : unusableBecause(l.read, paperCounts);
     };
     if (!garbled.isEmpty()) {
         const QString text = undecodableLinesMessage(
@@ -464,6 +486,7 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
     QStringList tooSmall;
     for (const RecordLine &l : file.records) {
         if (!leftOutBecause(l).isEmpty()) continue;
+        usePaperOf(l.read.record);
         applyRecord(w, l.read.record, before);
         const QString frames = framesPrintedSmall(m, w.sheetView().preview());
         if (!frames.isEmpty()) tooSmall << QStringLiteral("%1行目 %2: %3").arg(l.lineNumber).arg(oneLineName(m), frames);
@@ -507,13 +530,21 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
             rec.outcome = RecordOutcome::Skipped;
             rec.reason = why;
         } else {
+            usePaperOf(line.read.record);
             applyRecord(w, line.read.record, before);
             m.print.copies = QString::number(recordCopies(line.read.record));
             m.print.printMizuhiki = mizuhiki;
             rec.name = oneLineName(m);
-            if (automatic) {
+            // A PDF keeps its texts as text: a character no face draws would be lost.
+            const QString missing = toFile ? charactersWithoutGlyph(m) : QString();
+            if (!missing.isEmpty()) {
+                rec.outcome = RecordOutcome::Skipped;
+                rec.reason = QStringLiteral("書体にない文字があります（%1）").arg(missing);
+            } else if (automatic) {
                 const JobSetUp setUp = jobSetUpOf(m.print, w.sheetView().preview());
-                if (job && !job->job.setUp.sharesJobWith(setUp)) closeJob(job, report, sent);
+                if (job && !job->job.setUp.sharesJobWith(setUp) &&
+                    !(toFile && changeSheetJobPaper(job->job, m, w.sheetView().preview())))
+                    closeJob(job, report, sent);
                 QString problem;
                 if (!job) {
                     // Titled after every record the job will carry, so the queue does not
@@ -569,7 +600,7 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
                     .arg(total)
                     .arg(rec.lineNumber)
                     .arg(rec.name.isEmpty() ? QStringLiteral("（お名前なし）") : rec.name,
-                         inJob ? QStringLiteral("印刷ジョブ %1 に入れました").arg(rec.job + 1) : outcomeText(rec.outcome),
+                         inJob ? QStringLiteral("印刷ジョブ %1 に入れました").arg(rec.job + 1) : outcomeText(rec.outcome, toFile),
                          rec.reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(rec.reason)));
         report.records.append(rec);
         if (closeNow) closeJob(job, report, sent);
@@ -590,6 +621,27 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         lookAgain(tickets, kJobLookMs);
     }
     for (const SentJob &s : std::as_const(sent)) settleRecords(s, report);
+    // The file is the record of what was written: one that cannot be placed fails them all.
+    QString written;
+    if (toFile && report.count(RecordOutcome::Printed) > 0) {
+        const QString why = options.placeOutputFile ? options.placeOutputFile()
+                                                    : QStringLiteral("PDFファイルの置き場所がありません");
+        for (BatchRecordReport &rec : report.records) {
+            if (rec.outcome != RecordOutcome::Printed || why.isEmpty()) continue;
+            rec.outcome = RecordOutcome::Failed;
+            rec.reason = why;
+            logRecord(rec, true);
+        }
+        if (why.isEmpty()) {
+            written = QStringLiteral("%1 件をPDFファイルに書き出しました\r\n\r\n%2")
+                          .arg(report.count(RecordOutcome::Printed))
+                          .arg(QDir::toNativeSeparators(options.outputFile));
+            logLine(written.simplified());
+        } else {
+            logLine(QStringLiteral("PDFファイル %1 を作成できませんでした（%2）")
+                        .arg(QDir::toNativeSeparators(options.outputFile), why.simplified()));
+        }
+    }
     if (progress) progress->finish(report.count(RecordOutcome::Printed), report.count(RecordOutcome::Waiting), failures());
     restoreEndTexts(m, before);
 
@@ -599,9 +651,11 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
     if (!unprinted.isEmpty()) {
         const QString folder = QFileInfo(report.batchFile).absolutePath();
         if (handBackRecords(folder, unprinted).written) {
-            handedBack = QStringLiteral("印刷できなかった %1 件は MEIBO の一覧に戻ります。"
-                                        "プリンタを確かめてから、MEIBO でもう一度印刷して下さい。")
-                             .arg(unprinted.size());
+            handedBack = toFile ? QStringLiteral("PDFファイルに書き出せなかった %1 件は MEIBO の一覧に戻ります。")
+                                      .arg(unprinted.size())
+                                : QStringLiteral("印刷できなかった %1 件は MEIBO の一覧に戻ります。"
+                                                 "プリンタを確かめてから、MEIBO でもう一度印刷して下さい。")
+                                      .arg(unprinted.size());
             logLine(QStringLiteral("印刷できなかった %1 件を %2 に書き戻しました")
                         .arg(unprinted.size())
                         .arg(QDir::toNativeSeparators(joinPath(folder, kUnprintedFileName))));
@@ -621,17 +675,21 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         if (r.outcome == RecordOutcome::Waiting) waiting << QStringLiteral("%1行目 %2").arg(r.lineNumber).arg(r.name);
     }
     const int notReached = report.count(RecordOutcome::NotReached);
-    if (!lines.isEmpty() || notReached > 0 || !waiting.isEmpty()) {
+    if (!lines.isEmpty() || notReached > 0 || !waiting.isEmpty() || !written.isEmpty()) {
         QStringList parts;
+        if (!written.isEmpty()) parts << written;
         if (!lines.isEmpty())
-            parts << QStringLiteral("次のデータは印刷できませんでした\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+            parts << (toFile ? QStringLiteral("次のデータはPDFファイルに書き出せませんでした\r\n\r\n")
+                             : QStringLiteral("次のデータは印刷できませんでした\r\n\r\n")) +
+                         lines.join(QStringLiteral("\r\n"));
         if (notReached > 0) {
             QStringList rest;
             for (const BatchRecordReport &r : report.records)
                 if (r.outcome == RecordOutcome::NotReached) rest << QStringLiteral("%1行目").arg(r.lineNumber);
-            parts << QStringLiteral("一括印刷を中止しました。%1 件（%2）は印刷していません")
+            parts << QStringLiteral("一括印刷を中止しました。%1 件（%2）は%3")
                          .arg(notReached)
-                         .arg(rest.join(QStringLiteral("、")));
+                         .arg(rest.join(QStringLiteral("、")),
+                              toFile ? QStringLiteral("書き出していません") : QStringLiteral("印刷していません"));
         }
         if (!handedBack.isEmpty()) parts << handedBack;
         if (!waiting.isEmpty()) {
@@ -647,7 +705,8 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         tell(parts.join(QStringLiteral("\r\n\r\n")),
              lines.isEmpty() && notReached == 0 ? PromptIcon::Information : PromptIcon::Warning);
     }
-    logLine(QStringLiteral("一括印刷 終了: 印刷 %1 件、プリンタ待ち %2 件、飛ばした %3 件、失敗 %4 件、未印刷 %5 件")
+    logLine((toFile ? QStringLiteral("一括印刷 終了（PDFファイル）: 書き出し %1 件、プリンタ待ち %2 件、飛ばした %3 件、失敗 %4 件、未印刷 %5 件")
+                    : QStringLiteral("一括印刷 終了: 印刷 %1 件、プリンタ待ち %2 件、飛ばした %3 件、失敗 %4 件、未印刷 %5 件"))
                 .arg(report.count(RecordOutcome::Printed))
                 .arg(report.count(RecordOutcome::Waiting))
                 .arg(report.count(RecordOutcome::Skipped))

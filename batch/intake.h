@@ -83,6 +83,14 @@ struct BatchOptions {
     std::function<void(QPrinter &printer, int recordIndex)> preparePrinter;
     // Called after each record (tests stop a batch from here).
     std::function<void(int recordIndex)> afterRecord;
+    // Set when the batch is written as one PDF file instead of printed (drawn through
+    // preparePrinter): each record on the paper its own line asks (the command line's when
+    // the field is empty), every record in the one document whatever its paper, records
+    // with characters no face draws left out. placeOutputFile puts the drawn file at
+    // outputFile once every record is drawn and answers why it could not (empty when it
+    // could); then every record drawn fails and goes back to MEIBO's list.
+    QString outputFile;
+    std::function<QString()> placeOutputFile;
 };
 
 struct BatchReport {
@@ -90,6 +98,7 @@ struct BatchReport {
     QString batchFile;
     QString problem;   // a fault that stopped the whole batch
     bool stopped = false; // "中止" was pressed
+    bool toFile = false;  // written as a file: Printed means drawn into it and the file written
     QList<BatchRecordReport> records;
     int count(RecordOutcome o) const;
     // 0 when every record was handled as asked (printed, sent to a waiting printer,

@@ -41,23 +41,28 @@ BatchPdfResult writeBatchPdf(MainWindow &w, const QString &commandLine, const QS
         o.manualTray = false;
     };
 
+    // Every record goes into the one document, each on its own paper: one job, one file.
+    options.outputFile = pdfPath;
+    options.placeOutputFile = [&jobFiles, &pdfPath]() -> QString {
+        if (jobFiles.size() != 1) return QStringLiteral("記録を一つのPDFファイルにまとめられませんでした");
+        QString why;
+        if (placeDrawnPdf(jobFiles.first(), pdfPath, &why)) return {};
+        return QStringLiteral("PDFファイルを作成できませんでした（%1）").arg(why);
+    };
+
     result.batch = runBatchHandOff(w, items.join(u','), options);
     if (!result.batch.problem.isEmpty()) {
         result.problem = result.batch.problem;
         return result;
     }
-    if (jobFiles.isEmpty() || result.batch.count(RecordOutcome::Printed) == 0) {
+    if (result.batch.count(RecordOutcome::Printed) == 0) {
+        // Why each record failed is in the batch's report; the file's own failure first.
+        for (const BatchRecordReport &r : result.batch.records)
+            if (r.outcome == RecordOutcome::Failed && !r.reason.isEmpty()) {
+                result.problem = r.reason;
+                return result;
+            }
         result.problem = QStringLiteral("PDFファイルに書き出せる記録がありませんでした");
-        return result;
-    }
-    // One paper and copies as pages keep every record in one job.
-    if (jobFiles.size() != 1) {
-        result.problem = QStringLiteral("記録を一つのPDFファイルにまとめられませんでした");
-        return result;
-    }
-    QString why;
-    if (!placeDrawnPdf(jobFiles.first(), pdfPath, &why)) {
-        result.problem = QStringLiteral("PDFファイルを作成できませんでした\r\n\r\n\t%1\r\n\r\n%2").arg(pdfPath, why);
         return result;
     }
     result.written = true;

@@ -1,6 +1,6 @@
 #pragma once
 // The batch hand-off written as one PDF file instead of printed: every record of MEIBO's
-// batch file on its own pages (one per copy), in list order, on the batch's paper.
+// batch file on its own pages (one per copy), in list order, each on its own paper.
 #include "batch/intake.h"
 
 #include <QString>
@@ -14,8 +14,10 @@ struct BatchPdfResult {
 };
 
 // Runs the hand-off "MEIBO," paper row, mizuhiki flag[, automatic flag] without the print
-// dialog, drawing into one PDF document: copies as repeated pages, the position adjustment
-// left out, the document titled after the file. The file appears whole or not at all.
+// dialog, drawing into one PDF document: copies as repeated pages, each record on the paper
+// its line asks (the command line's paper when it names none), the position adjustment left
+// out, the document titled after the file. The file appears whole or not at all; the
+// batch's own end message names it, or hands every record back when it could not be written.
 BatchPdfResult writeBatchPdf(MainWindow &w, const QString &commandLine, const QString &pdfPath,
                              BatchOptions options = {});
 

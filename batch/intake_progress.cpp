@@ -64,14 +64,25 @@ BatchProgressWindow::BatchProgressWindow(int total, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
+void BatchProgressWindow::setWritingFile()
+{
+    toFile_ = true;
+    setWindowTitle(mainWindowTitle() + QStringLiteral(" - PDFファイル"));
+    stop_->setToolTip(QStringLiteral("今書き出しているデータのところで止めます（そこまでをPDFファイルにします）"));
+    showRecord(-1, QString());
+}
+
 void BatchProgressWindow::showRecord(int index, const QString &name)
 {
     if (index < 0) {
-        count_->setText(QStringLiteral("%1 件を印刷します").arg(total_));
+        count_->setText(toFile_ ? QStringLiteral("%1 件をPDFファイルに書き出します").arg(total_)
+                                : QStringLiteral("%1 件を印刷します").arg(total_));
         name_->clear();
         return;
     }
-    count_->setText(QStringLiteral("%1 / %2 件目を印刷しています").arg(index + 1).arg(total_));
+    count_->setText((toFile_ ? QStringLiteral("%1 / %2 件目を書き出しています") : QStringLiteral("%1 / %2 件目を印刷しています"))
+                        .arg(index + 1)
+                        .arg(total_));
     name_->setText(name.isEmpty() ? QStringLiteral("（お名前なし）") : name);
     bar_->setValue(index);
 }
@@ -79,7 +90,7 @@ void BatchProgressWindow::showRecord(int index, const QString &name)
 void BatchProgressWindow::showFailed(int failed)
 {
     failed_->setVisible(failed > 0);
-    failed_->setText(QStringLiteral("印刷できなかったもの %1 件").arg(failed));
+    failed_->setText((toFile_ ? QStringLiteral("書き出せなかったもの %1 件") : QStringLiteral("印刷できなかったもの %1 件")).arg(failed));
 }
 
 void BatchProgressWindow::showChecking()
@@ -93,7 +104,7 @@ void BatchProgressWindow::finish(int printed, int waiting, int failed)
 {
     bar_->setValue(bar_->maximum());
     count_->setText(QStringLiteral("%1 件の処理が終わりました").arg(total_));
-    QString result = QStringLiteral("印刷 %1 件").arg(printed);
+    QString result = (toFile_ ? QStringLiteral("書き出し %1 件") : QStringLiteral("印刷 %1 件")).arg(printed);
     if (waiting > 0) result += QStringLiteral("、プリンタ待ち %1 件").arg(waiting);
     name_->setText(result);
     showFailed(failed);

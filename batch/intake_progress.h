@@ -15,6 +15,8 @@ class BatchProgressWindow : public QWidget {
 public:
     explicit BatchProgressWindow(int total, QWidget *parent = nullptr);
 
+    // The records go into a PDF file: the texts say so.
+    void setWritingFile();
     // Record index (0-based) now being printed and its name.
     void showRecord(int index, const QString &name);
     // Records that did not print so far (shown only when there are any).
@@ -37,6 +39,7 @@ signals:
 private:
     int total_ = 0;
     bool stopRequested_ = false;
+    bool toFile_ = false;
     QLabel *count_ = nullptr;
     QLabel *name_ = nullptr;
     QLabel *failed_ = nullptr;

@@ -4,11 +4,13 @@
 #include "batch/list_mapping.h"
 #include "batch/meibo_clipboard_dialog.h"
 #include "batch/meibo_launcher.h"
+#include "batch/meibo_pdf.h"
 #include "batch/meibo_print_prompt.h"
 #include "batch/meibo_run.h"
 #include "common/folders.h"
 #include "common/numbers.h"
 #include "common/textfile.h"
+#include "platform/known_folders.h"
 #include "platform/prompts.h"
 #include "sheet/version.h"
 
@@ -17,6 +19,7 @@
 #include <QColor>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -80,6 +83,7 @@ public:
         }
         w_.batchOzn_ = id;
         w_.batchRecords_ = records;
+        w_.batchToPdf_ = false;
         return true;
     }
     void appendLog(const QStringList &lines) override { appendRunLog(w_.paths_.workFolder, lines); }
@@ -212,11 +216,15 @@ void MeiboWindow::buildWindow()
     order_->setObjectName(QStringLiteral("ComboOrder"));
     auto *print = button(QStringLiteral("印　　刷"), QStringLiteral("ButtonPrint"));
     print->setMinimumHeight(36);
+    auto *pdf = button(kListPdfCaption, QStringLiteral("ButtonPdf"));
+    pdf->setMinimumHeight(36);
+    pdf->setToolTip(QStringLiteral("印刷する代わりに、一覧の全件を一つのPDFファイルにしてデスクトップに作成します"));
     version_ = new QLabel(this);
     version_->setObjectName(QStringLiteral("LabelVersion"));
     auto *runRow = new QHBoxLayout;
     runRow->addWidget(order_);
     runRow->addWidget(print, 1);
+    runRow->addWidget(pdf);
 
     auto *left = new QVBoxLayout;
     left->addLayout(panel, 1);
@@ -263,6 +271,7 @@ void MeiboWindow::buildWindow()
     connect(copiesUp, &QPushButton::clicked, this, [this] { stepCopies(1); });
     connect(reg, &QPushButton::clicked, this, &MeiboWindow::registerRecord);
     connect(print, &QPushButton::clicked, this, &MeiboWindow::runBatch);
+    connect(pdf, &QPushButton::clicked, this, &MeiboWindow::writeListPdf);
 }
 
 void MeiboWindow::loadSavedState()
@@ -529,8 +538,12 @@ int MeiboWindow::takeBackUnprinted()
     setEntries(back + entries());
     list_->scrollToTop();
     saveFiles();
-    warn(QStringLiteral("Orizen が印刷できなかった %1 件を、一覧の先頭に赤い文字で戻しました。").arg(back.size()) + kCrLf +
-         QStringLiteral("プリンタを確かめてから、もう一度「印　　刷」を押して下さい（戻したものだけが印刷されます）。"));
+    if (batchToPdf_)
+        warn(QStringLiteral("Orizen がPDFファイルに書き出せなかった %1 件を、一覧の先頭に赤い文字で戻しました。").arg(back.size()) +
+             kCrLf + QStringLiteral("Orizen のお知らせで理由を確かめてから、もう一度「PDFファイル」を押して下さい。"));
+    else
+        warn(QStringLiteral("Orizen が印刷できなかった %1 件を、一覧の先頭に赤い文字で戻しました。").arg(back.size()) + kCrLf +
+             QStringLiteral("プリンタを確かめてから、もう一度「印　　刷」を押して下さい（戻したものだけが印刷されます）。"));
     return static_cast<int>(back.size());
 }
 
@@ -574,6 +587,43 @@ void MeiboWindow::runBatch()
     takeBackUnprinted();
     // "印刷完了" only when something went to ozn.
     prompts().message(windowTitle(), run.handOffs > 0 ? QStringLiteral("印刷完了") : QStringLiteral("印刷を中止しました"),
+                      PromptIcon::Information);
+}
+
+void MeiboWindow::writeListPdf()
+{
+    if (list_->count() == 0) return warn(QStringLiteral("データがありません"));
+    const QString desktop = desktopFolder();
+    QDir().mkpath(desktop);
+    const QFileInfo folder(desktop);
+    const QString path = folder.isDir() && folder.isWritable()
+        ? listPdfPath(desktop, kListPdfDefaultName, QDate::currentDate())
+        : QString();
+    if (path.isEmpty())
+        return fail(QStringLiteral("デスクトップにPDFファイルを作成できません（フォルダがないか、書き込めません）") + kCrLf +
+                    kCrLf + QDir::toNativeSeparators(desktop));
+    const QStringList list = entries();
+    MeiboHandOff port(*this);
+    if (!port.writeBatchFile(list)) return;
+    const QString text = QStringLiteral("一覧の %1 件を一つのPDFファイルにして、デスクトップに作成します").arg(list.size()) +
+                         kCrLf + kCrLf + QFileInfo(path).fileName() + kCrLf + kCrLf +
+                         QStringLiteral("よろしければ [O K] をクリックして下さい");
+    if (!port.askPaper(text)) return;
+    // The paper of records that name none: the entry panel's.
+    const int paperRow = paper_->currentIndex() >= 0 ? paper_->currentIndex() + 1 : 3;
+    const long long id = launcher().start(listPdfArguments(path, paperRow, prompter().printMizuhiki()));
+    if (id < 0) return fail(QStringLiteral("Orizen を起動できません") + kCrLf + kCrLf + launcher().programPath());
+    batchOzn_ = id;
+    batchRecords_ = static_cast<int>(list.size());
+    batchToPdf_ = true;
+    // Handed over as a print run hands them: out of the list, into the run log; what does
+    // not make it into the file comes back.
+    port.appendLog(QStringList{runLogHeader(QDateTime::currentDateTime())} + list);
+    for (const QString &line : list) unprinted_.remove(line);
+    setEntries({});
+    prompts().message(windowTitle(),
+                      QStringLiteral("PDFファイルの作成を Orizen に渡しました。できあがると Orizen がお知らせします。") +
+                          kCrLf + kCrLf + QDir::toNativeSeparators(path),
                       PromptIcon::Information);
 }
 

@@ -49,6 +49,8 @@ public:
     void moveSelected(int step);
     void clearList();
     void runBatch();
+    // "PDFファイル": the whole list handed to ozn to be written as one PDF on the desktop.
+    void writeListPdf();
     void sendOne();
     // Writes "meibo.ini" and "list.lst"; false when the list could not be written.
     bool saveFiles();
@@ -110,6 +112,7 @@ private:
 
     long long batchOzn_ = -1;  // the ozn of the last hand-off, while it may still read the batch file
     int batchRecords_ = 0;
+    bool batchToPdf_ = false;  // the last hand-off writes a PDF file rather than printing
     long long sendOzn_ = -1;   // the ozn of the last "Orizenへ"
     int waitPollMs_ = 200;
     bool running_ = false;       // a print run walks a copy of the list

@@ -1,8 +1,8 @@
 // One A4 sheet with mizuhiki, a pasted picture and all seven frames written as a PDF file
 // the way the print dialog's "PDFファイル" writes it (renderer, subset tags, atomic write).
 // Target: well under a second, at most 1 MB. And MEIBO's batch of 100 records written as
-// one PDF file through the real main window, as `ozn --pdf=… MEIBO,3,1` does. Target: under
-// 1 s and 3 MB with the mizuhiki.
+// one PDF file through the real main window, as `ozn --pdf=… MEIBO,3,1` does, all on A4 or
+// each on its own paper (A5, A4 and B4 in turn). Target: under 1 s and 3 MB with the mizuhiki.
 #include "batch/intake_pdf.h"
 #include "common/textfile.h"
 #include "editor/main_window.h"
@@ -60,8 +60,12 @@ void BM_HundredRecordsToOnePdf(benchmark::State &state)
     window.setPaths(paths);
     window.sheetView().preview().windowShown = true;
     QStringList lines;
+    const bool mixed = state.range(1) != 0;
+    static const char *const papers[] = {"02", "03", "06"};
     for (int i = 0; i < 100; ++i)
-        lines << QStringLiteral("03,,1,令和六年十月吉日,01:御祝,,,,山田\\n%1,株式会社山田商店,,,, ").arg(i);
+        lines << QStringLiteral("%1,,1,令和六年十月吉日,01:御祝,,,,山田\\n%2,株式会社山田商店,,,, ")
+                     .arg(QLatin1String(mixed ? papers[i % 3] : "03"))
+                     .arg(i);
     if (!writeTextLines(paths.dataFolder + "/MEIBO/meibo.csv", lines).written) state.SkipWithError("cannot write the batch file");
     ScopedScriptedPrompts quiet;
     BatchOptions options;
@@ -77,7 +81,14 @@ void BM_HundredRecordsToOnePdf(benchmark::State &state)
     state.counters["sheets"] = printed;
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
-BENCHMARK(BM_HundredRecordsToOnePdf)->Arg(1)->Arg(0)->ArgName("mizuhiki")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_HundredRecordsToOnePdf)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->ArgNames({"mizuhiki", "mixed"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 } // namespace
 

@@ -103,6 +103,9 @@ int copiesWanted(const PrintOptions &o)
 // is asked for no copies).
 int pagesPerSheet(const PrintOptions &o) { return o.copiesByRepeat || copiesWanted(o) < 1 ? copiesWanted(o) : 1; }
 
+void setUpPaper(PrinterPage &page, const PrintOptions &o, double H, const StripLayout &strip, int W,
+                const PaperCapabilities &caps, RenderReport &rep);
+
 // Printer set-up; fills the report's paper fields.
 void setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const StripLayout &strip, int W,
                   const PaperCapabilities &caps, RenderReport &rep)
@@ -119,7 +122,15 @@ void setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const Stri
     // Colour
     if (!o.colourMode) page.setColourMode(2);
     if (o.monochrome) page.setColourMode(1);
-    // Paper
+    setUpPaper(page, o, H, strip, W, caps, rep);
+    if (o.manualTray) page.setManualFeed(true);
+}
+
+// The paper, its orientation and the drawing's turn onto it; fills the report's paper fields.
+void setUpPaper(PrinterPage &page, const PrintOptions &o, double H, const StripLayout &strip, int W,
+                const PaperCapabilities &caps, RenderReport &rep)
+{
+    page.keepDrawingUpright(); // until a landscape paper needs the turn
     const double P = strip.pageLength;
     switch (o.paperChoice) {
     case PaperChoice::Auto: {
@@ -178,7 +189,6 @@ void setUpPrinter(PrinterPage &page, const PrintOptions &o, double H, const Stri
         rep.takenPaperCode = page.paperCode();
         break;
     }
-    if (o.manualTray) page.setManualFeed(true);
 }
 
 void drawPasted(Surface &target, const Preview &pv, const Sheet &sheet, const QImage &turned, Origin o)
@@ -243,6 +253,22 @@ SheetJob beginSheetJob(Surface &target, Model &m, const Preview &pv, const Paper
     rep.pageWidth = H;
     rep.pageLength = job.strip.pageLength;
     return job;
+}
+
+bool changeSheetJobPaper(SheetJob &job, Model &m, const Preview &pv)
+{
+    auto *printer = dynamic_cast<PrinterPage *>(job.target);
+    // Only a PDF writer takes a page layout per page; a printer job keeps the one it began with.
+    if (!printer || job.ended || printer->printer().outputFormat() != QPrinter::PdfFormat) return false;
+    RenderReport rep;
+    job.strip = stripLayout(m.print, pv.W);
+    job.setUp = jobSetUpOf(m.print, pv);
+    setUpPaper(*printer, m.print, pv.H, job.strip, pv.W, PaperCapabilities::of(printer->printer()), rep);
+    rep.tags = job.strip.tags;
+    rep.pageWidth = pv.H;
+    rep.pageLength = job.strip.pageLength;
+    job.setUpReport = rep;
+    return true;
 }
 
 RenderReport drawSheetPages(SheetJob &job, Model &m, Preview &pv, const EngineResources &res, const LayoutEnv &env)

@@ -112,6 +112,12 @@ SheetJob beginSheetJob(Surface &target, Model &m, const Preview &pv, const Paper
 // later sheet replaces it.
 RenderReport drawSheetPages(SheetJob &job, Model &m, Preview &pv, const EngineResources &res,
                             const LayoutEnv &env);
+// Sets the job up again for the current sheet, whose set-up differs from the job's, on a
+// PDF writer, which takes another paper between pages: the pages drawSheetPages draws next
+// are on the sheet's own paper and in its own orientation (copies, colour and feed stay
+// as the job began). False for any other target: a printer job keeps one set-up, so the
+// caller ends it and begins another.
+bool changeSheetJobPaper(SheetJob &job, Model &m, const Preview &pv);
 // Ends the job: a printer job with pages goes out; one without pages is never sent.
 void endSheetJob(SheetJob &job);
 

@@ -384,6 +384,21 @@ void PrinterPage::newPage()
 {
     if (!painter_) beginPaint();
     printer_.newPage();
+    // A page on another paper may hold the drawing turned where the last did not, or upright.
+    if (painter_ && paintedTurn_ != turnLength_) {
+        painter_->resetTransform();
+        applyPageTransform();
+    }
+}
+
+void PrinterPage::applyPageTransform()
+{
+    painter_->scale(deviceScale(), deviceScale());
+    if (turned()) {
+        painter_->translate(turnLength_, 0);
+        painter_->rotate(90);
+    }
+    paintedTurn_ = turnLength_;
 }
 
 void PrinterPage::endDocument()
@@ -403,11 +418,7 @@ QPainter *PrinterPage::beginPaint()
         }
         painter_->setRenderHint(QPainter::Antialiasing);
         painter_->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter_->scale(deviceScale(), deviceScale());
-        if (turned()) {
-            painter_->translate(turnLength_, 0);
-            painter_->rotate(90);
-        }
+        applyPageTransform();
     }
     return painter_.get();
 }

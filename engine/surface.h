@@ -221,6 +221,8 @@ public:
     // Returns the choice.
     bool fitDrawing(const QSizeF &mm);
     bool turned() const { return turnLength_ > 0; }
+    // The drawing upright on the page again (a later page of a PDF on another paper).
+    void keepDrawingUpright() { turnLength_ = 0; }
     void setManualFeed(bool manual);
 
     // Page control.
@@ -235,8 +237,10 @@ protected:
     QTransform pixelTransform() const override;
 
 private:
+    void applyPageTransform();
     QPrinter &printer_;
     double turnLength_ = 0; // > 0: the drawing is turned onto the page (fitDrawing)
+    double paintedTurn_ = 0; // the turn the painter's transform holds
     std::unique_ptr<QPainter> painter_;
     QSizeF userPaperMm_; // the user-defined size last asked for; invalid after a paper code
 };

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Makes the manual's picture of MEIBO's "列の割り当て" window again from the staged MEIBO:
+# Makes the manual's pictures of MEIBO again from the staged MEIBO:
 #   assets/hlp-meibo-mapping.png   MEIBO started with a customer's list (a CSV file with a
 #                                  header row) under a virtual X display, the mapping
 #                                  window grabbed by tools/window_grab
+#   assets/hlp-meibo-pdf.png       MEIBO's window with a list on four papers, its
+#                                  "PDFファイル" button beside "印　　刷"
 # Not part of the test command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,3 +45,16 @@ window="$(DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --na
 sleep 1
 DISPLAY="$display" QT_QPA_PLATFORM=xcb "$grab" "$window" assets/hlp-meibo-mapping.png
 echo "assets/hlp-meibo-mapping.png"
+
+# MEIBO's own window over a list on four papers, for the PDF button.
+kill "${pids[-1]}" 2>/dev/null || true
+printf '%s\r\n' '03,,2,,01:御祝,,,,山田太郎,,,,, ' '02,,1,,06:御歳暮,,,株式会社山田商事,鈴木一郎,,,,, ' \
+  '13,,1,,01:御祝,,,,佐藤花子,,,,, ' '06,,3,,05:御礼,,,,髙橋次郎,,,,, ' | iconv -f utf-8 -t cp932 >"$home/list.lst"
+mkdir -p "$home/熨斗紙_Data/MEIBO"
+mv "$home/list.lst" "$home/熨斗紙_Data/MEIBO/list.lst"
+DISPLAY="$display" QT_QPA_PLATFORM=xcb "$meibo" >/dev/null 2>"$home/meibo2.log" &
+pids+=($!)
+window="$(DISPLAY="$display" timeout 30 xdotool search --sync --onlyvisible --name 'MEIBO - Orizen' | head -1)"
+sleep 1
+DISPLAY="$display" QT_QPA_PLATFORM=xcb "$grab" "$window" assets/hlp-meibo-pdf.png
+echo "assets/hlp-meibo-pdf.png"

@@ -24,6 +24,7 @@ TEST(ManualPictures, EveryPictureTheManualShowsIsStagedBesideIt)
         ++pictures;
     }
     EXPECT_TRUE(html.contains(QStringLiteral("hlp-meibo-mapping.png"))); // the column mapping window
+    EXPECT_TRUE(html.contains(QStringLiteral("hlp-meibo-pdf.png")));     // MEIBO's window with its PDF button
     EXPECT_GE(pictures, 1);
 }
 

@@ -2,6 +2,7 @@
 #include "batch/meibo_files.h"
 #include "batch/meibo_launcher.h"
 #include "batch/meibo_list.h"
+#include "batch/meibo_pdf.h"
 #include "batch/meibo_print_prompt.h"
 #include "batch/meibo_window.h"
 #include "common/textfile.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -705,4 +707,76 @@ TEST_F(MeiboWindowTest, RecordsHandedBackWhileMeiboWasClosedComeBackAtStart)
     EXPECT_FALSE(QFileInfo::exists(paths.workFolder + "/" + kUnprintedFileName));
     EXPECT_EQ(shownTexts().size(), 1);
     EXPECT_TRUE(shownTexts().value(0).contains(u8("2 件")));
+}
+
+// "PDFファイル" hands the whole list over in list order, as one batch, with the file on the
+// desktop as ozn's own argument.
+TEST_F(MeiboWindowTest, PdfButtonHandsTheWholeListToOznForOneFileOnTheDesktop)
+{
+    const QString a = rec(3, 2, "甲"), b = rec(1, 1, "乙"), c = rec(6, 1, "丙");
+    writeListFile(paths.workFolder, {a, b, c});
+    open();
+    QPushButton *pdf = child<QPushButton>("ButtonPdf");
+    EXPECT_EQ(pdf->text(), u8("PDFファイル"));
+    EXPECT_TRUE(pdf->toolTip().contains(u8("PDFファイル"))) << pdf->toolTip().toStdString();
+    // An earlier file of the day stays.
+    const QString desktop = home.desktop();
+    const QString today = QDate::currentDate().toString("yyyyMMdd");
+    QDir().mkpath(desktop);
+    QFile earlier(desktop + u8("/名簿_") + today + ".pdf");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.close();
+    prompter.answers = {true};
+    prompter.mizuhiki = true;
+    click("ButtonPdf");
+    const QString file = desktop + u8("/名簿_") + today + "_2.pdf";
+    ASSERT_EQ(prompter.asked.size(), 1);
+    EXPECT_TRUE(prompter.asked[0].contains(u8("一覧の 3 件を一つのPDFファイルにして"))) << prompter.asked[0].toStdString();
+    EXPECT_TRUE(prompter.asked[0].contains(QFileInfo(file).fileName()));
+    EXPECT_EQ(launcher.started, QList<QStringList>({{"--pdf=" + file, "MEIBO,3,1"}}));
+    EXPECT_EQ(launcher.batchAtStart, QStringList{a + "\r\n" + b + "\r\n" + c + "\r\n"});
+    EXPECT_TRUE(w->entries().isEmpty());
+    EXPECT_EQ(readTextLines(paths.workFolder + "/meibo.log").lines.mid(1), QStringList({a, b, c}));
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_TRUE(prompts.shown()[0].text.contains(file)) << prompts.shown()[0].text.toStdString();
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Information);
+}
+
+TEST_F(MeiboWindowTest, PdfButtonCancelledOrOnAnEmptyListHandsNothingOver)
+{
+    open();
+    click("ButtonPdf");
+    EXPECT_EQ(shownTexts(), QStringList{u8("データがありません")});
+    const QString a = rec(3, 2, "甲");
+    w->setEntries({a});
+    prompts.clear();
+    prompter.answers = {false};
+    click("ButtonPdf");
+    EXPECT_EQ(prompter.asked.size(), 1);
+    EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_EQ(w->entries(), QStringList{a});
+    EXPECT_TRUE(shownTexts().isEmpty());
+}
+
+TEST_F(MeiboWindowTest, PdfButtonOnAnUnwritableDesktopSaysSoAndKeepsTheList)
+{
+    // The desktop lies under a file: it can neither exist nor be made.
+    QFile blocker(home.path() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray old = qgetenv("XDG_DESKTOP_DIR");
+    qputenv("XDG_DESKTOP_DIR", (home.path() + "/blocker/Desktop").toUtf8());
+    const QString a = rec(3, 2, "甲");
+    writeListFile(paths.workFolder, {a});
+    open();
+    prompter.answers = {true};
+    click("ButtonPdf");
+    qputenv("XDG_DESKTOP_DIR", old);
+    EXPECT_TRUE(prompter.asked.isEmpty());
+    EXPECT_TRUE(launcher.started.isEmpty());
+    EXPECT_EQ(w->entries(), QStringList{a});
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Error);
+    EXPECT_TRUE(prompts.shown()[0].text.startsWith(u8("デスクトップにPDFファイルを作成できません")));
+    EXPECT_TRUE(prompts.shown()[0].text.contains(home.path() + "/blocker/Desktop"));
 }
