@@ -128,8 +128,8 @@ int main(int argc, char **argv)
     // main window, and its sheets carry end texts).
     if (!in.arguments.isEmpty()) window.sheetView().preview().windowShown = true;
     // The print dialog lives for the whole run, prepared once the folders are known.
-    FormPrt printDialog(model, window.sheetView().preview(), window.sheetView().layoutEnv(), &window);
-    auto preparedPrintDialog = [&window, &printDialog]() -> FormPrt & {
+    PrintDialog printDialog(model, window.sheetView().preview(), window.sheetView().layoutEnv(), &window);
+    auto preparedPrintDialog = [&window, &printDialog]() -> PrintDialog & {
         if (!printDialog.isPrepared()) {
             printDialog.setPaths(window.paths());
             printDialog.prepare();
@@ -149,7 +149,7 @@ int main(int argc, char **argv)
         // Without a display nobody could dismiss a message: standard error reports alone.
         options.tellUser = QGuiApplication::platformName() != QStringLiteral("offscreen");
         options.hooks.applyProfile = [preparedPrintDialog] {
-            FormPrt &dialog = preparedPrintDialog();
+            PrintDialog &dialog = preparedPrintDialog();
             dialog.setBatchMode(true); // the batch's own mizuhiki choice stays
             dialog.applyProfile(ProfileSource::Current);
         };
@@ -193,7 +193,7 @@ int main(int argc, char **argv)
     preparedPrintDialog();
     window.provideCommand(Command::Print, [printCommand] { printCommand(); });
     window.hooks().printLogSettings = [&window] {
-        FormLogPng settings(window.paths().settingsFolder, &window);
+        LogSettingsDialog settings(window.paths().settingsFolder, &window);
         settings.exec();
     };
 

@@ -35,13 +35,6 @@ QString importedCopies(const QString &field)
 
 } // namespace
 
-QString plainNumber(double v)
-{
-    if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15)
-        return QString::number(static_cast<long long>(v));
-    return QString::number(v, 'g', 15);
-}
-
 QString registerLine(const EntryPanel &panel)
 {
     BatchRecord r;

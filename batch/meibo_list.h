@@ -31,9 +31,6 @@ struct EntryPanel {
 // every text empty.
 inline EntryPanel clearedPanel() { return {}; }
 
-// A number written as a plain number: "3", "2.5", "-1".
-QString plainNumber(double v);
-
 // The record line the panel registers: paper position + 1 as two digits, the reserved
 // field unchanged, the copies' numeric value, the texts with "," and "，" made ".",
 // joined by "," and ended by "," and one space.

@@ -2,6 +2,7 @@
 
 #include "batch/meibo_files.h"
 #include "batch/meibo_list.h"
+#include "common/numbers.h"
 
 namespace ozn {
 namespace {

@@ -43,8 +43,7 @@ void BM_KeyPressFillsTheList(benchmark::State &state)
         state.SkipWithError("name_db.csv is not staged");
         return;
     }
-    QPlainTextEdit nameBox;
-    ozn::FormNAMESEARCH helper(realTable(), &nameBox);
+    ozn::NameSearchDialog helper(realTable());
     helper.show();
     QApplication::processEvents();
     for (auto _ : state) {

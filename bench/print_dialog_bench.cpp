@@ -48,7 +48,7 @@ struct Fixture {
 };
 
 // Closes the dialog by its close box as soon as it is on screen.
-void openAndClose(FormPrt &dialog)
+void openAndClose(PrintDialog &dialog)
 {
     QTimer::singleShot(0, &dialog, [&dialog] { dialog.close(); });
     PrintCommandHooks hooks;
@@ -60,7 +60,7 @@ void BM_OpenPrintDialog(benchmark::State &state)
 {
     Fixture fx;
     if (!fx.folders.picturesStaged()) state.SkipWithError("no staged pictures; build the assets");
-    FormPrt dialog(fx.m, fx.pv, fx.env);
+    PrintDialog dialog(fx.m, fx.pv, fx.env);
     dialog.setPaths(fx.paths);
     dialog.takePrintLog = nullptr;
     dialog.prepare();
@@ -73,7 +73,7 @@ void BM_FirstOpenOfARun(benchmark::State &state)
     Fixture fx;
     if (!fx.folders.picturesStaged()) state.SkipWithError("no staged pictures; build the assets");
     for (auto _ : state) {
-        FormPrt dialog(fx.m, fx.pv, fx.env);
+        PrintDialog dialog(fx.m, fx.pv, fx.env);
         dialog.setPaths(fx.paths);
         dialog.takePrintLog = nullptr;
         dialog.prepare();
@@ -91,7 +91,7 @@ void BM_FirstOpenAfterStartUp(benchmark::State &state)
     if (!fx.folders.picturesStaged()) state.SkipWithError("no staged pictures; build the assets");
     for (auto _ : state) {
         state.PauseTiming();
-        auto dialog = std::make_unique<FormPrt>(fx.m, fx.pv, fx.env);
+        auto dialog = std::make_unique<PrintDialog>(fx.m, fx.pv, fx.env);
         dialog->setPaths(fx.paths);
         dialog->takePrintLog = nullptr;
         dialog->prepare();

@@ -1,5 +1,6 @@
 #include "common/atomic_file.h"
 
+#include <QBuffer>
 #include <QSaveFile>
 
 namespace ozn {
@@ -23,6 +24,18 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         return false;
     }
     return true;
+}
+
+bool writeFileAtomically(const QString &path, const std::function<bool(QIODevice &)> &fill, QString *errorText)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !fill(buffer)) {
+        if (errorText) *errorText = QStringLiteral("書き込む内容を作成できません");
+        return false;
+    }
+    buffer.close();
+    return writeFileAtomically(path, bytes, errorText);
 }
 
 } // namespace ozn

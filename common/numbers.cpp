@@ -110,4 +110,10 @@ int clampToInt(long long v)
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+QString plainNumber(double v)
+{
+    if (v == 0) return QStringLiteral("0"); // no "-0"
+    return QString::number(v, 'g', 15);
+}
+
 } // namespace ozn

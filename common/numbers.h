@@ -28,6 +28,10 @@ inline bool parseInt32(const QString &text, long long *value)
     return parseIntInRange(text, INT32_MIN, INT32_MAX, value);
 }
 
+// A number written back as the user would type it: "3", "-2.5", "0" (never "-0"). Up to 15
+// significant digits; only numbers beyond them take an exponent ("1e+15").
+QString plainNumber(double v);
+
 // To the nearest whole number, halves to the even neighbour (24.5 -> 24, 11.5 -> 12).
 // Beyond the range of long long the result stops at its ends; NaN gives 0.
 long long roundHalfEven(double v);

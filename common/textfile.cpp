@@ -1,7 +1,8 @@
 #include "common/textfile.h"
 
+#include "common/atomic_file.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <cerrno>
 #include <iconv.h>
 #include <vector>
@@ -237,13 +238,7 @@ TextWriteResult writeTextLines(const QString &path, const QStringList &lines, Te
         r.replaced = 0;
         r.encoding = TextEncoding::Utf8;
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return r;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return r;
-    }
-    r.written = f.commit();
+    r.written = writeFileAtomically(path, bytes);
     return r;
 }
 

@@ -60,8 +60,8 @@ QStringList splitLines(const QString &text);
 QList<int> linesWithUndecodable(const QStringList &lines);
 
 TextReadResult readTextLines(const QString &path, TextDecoding decoding = TextDecoding::Cp932);
-// Writes each line followed by CR LF (the last one too). Written through a temporary file
-// in the same folder and renamed, so an interrupted write never leaves half a file.
+// Writes each line followed by CR LF (the last one too), through writeFileAtomically, so an
+// interrupted write or a full disk never leaves half a file.
 TextWriteResult writeTextLines(const QString &path, const QStringList &lines,
                                TextWriting writing = TextWriting::Cp932);
 

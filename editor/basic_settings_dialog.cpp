@@ -160,7 +160,6 @@ BasicSettingsDialog::BasicSettingsDialog(SheetView &view, QWidget *parent) : QDi
         if (links_.printLog) links_.printLog();
     });
     wrapping_->setEnabled(false);
-    wrapping_->setToolTip(kNotAvailableTip);
 
     // 4: operation settings.
     listWindow_ = new QCheckBox(QStringLiteral("熨斗紙サイズ/表書き選択一覧ウィンドウ形式"), groups_[4]);
@@ -192,8 +191,10 @@ BasicSettingsDialog::BasicSettingsDialog(SheetView &view, QWidget *parent) : QDi
     outer->addLayout(grid);
     outer->addWidget(help, 1);
 
-    connect(face_, &QComboBox::currentIndexChanged, this, &BasicSettingsDialog::faceChosen);
-    connect(interval_, &QComboBox::currentIndexChanged, this, &BasicSettingsDialog::intervalChosen);
+    connect(face_, &QComboBox::currentIndexChanged, this,
+            [this] { offerToAllFrames({AllFramesSetting::Face, face_->currentText()}); });
+    connect(interval_, &QComboBox::currentIndexChanged, this,
+            [this] { offerToAllFrames({AllFramesSetting::LineSpacing, {}, interval_->currentIndex()}); });
     connect(factor_, &QComboBox::currentIndexChanged, this, &BasicSettingsDialog::factorChosen);
     connect(bold_, &QCheckBox::toggled, this, &BasicSettingsDialog::boldToggled);
     connect(fullWidthOff_, &QCheckBox::toggled, this, [this](bool on) {
@@ -257,12 +258,8 @@ void BasicSettingsDialog::paintInk(int slot)
 
 void BasicSettingsDialog::refreshLinks()
 {
-    auto follow = [](QPushButton *b, bool available) {
-        b->setEnabled(available);
-        b->setToolTip(available ? QString() : kNotAvailableTip);
-    };
-    follow(endTexts_, bool(links_.endTexts));
-    follow(printLog_, bool(links_.printLog));
+    endTexts_->setEnabled(bool(links_.endTexts));
+    printLog_->setEnabled(bool(links_.printLog));
 }
 
 void BasicSettingsDialog::showEvent(QShowEvent *e)
@@ -288,27 +285,12 @@ void BasicSettingsDialog::relayAll()
     emit sheetChanged();
 }
 
-void BasicSettingsDialog::offerToAllFrames(const QString &question, const std::function<void(TextFrame &)> &apply)
+void BasicSettingsDialog::offerToAllFrames(const FrameChoice &choice)
 {
-    if (!prompts().ask(windowTitle(), question, PromptIcon::None)) return;
-    for (TextFrame &f : view_.model().sheet.frames) apply(f);
+    setAsBase(view_.model().basic, choice);
+    if (!askForAllFrames(windowTitle(), choice.setting)) return;
+    setOnAllFrames(view_.model().sheet, choice);
     relayAll();
-}
-
-void BasicSettingsDialog::faceChosen()
-{
-    const QString face = face_->currentText();
-    view_.model().basic.baseFace = face;
-    offerToAllFrames(QStringLiteral("現在編集中のすべての文字枠の書体を\n選択した書体に変更しますか？"),
-                     [&face](TextFrame &f) { f.faceName = face; });
-}
-
-void BasicSettingsDialog::intervalChosen()
-{
-    const int index = interval_->currentIndex();
-    view_.model().basic.baseIntervalIndex = index;
-    offerToAllFrames(QStringLiteral("現在編集中のすべての文字枠の行間設定を\n選択した設定に変更しますか？"),
-                     [index](TextFrame &f) { f.intervalIndex = index; });
 }
 
 void BasicSettingsDialog::factorChosen()

@@ -3,6 +3,7 @@
 // switches, the three inks, the operation settings, the doors to the end-text, wrapping-
 // picture and print-log windows, and the reset of every setting. Every change applies at
 // once to the live settings and the sheet; closing only hides the dialog.
+#include "editor/all_frames.h"
 #include "editor/sheet_view.h"
 
 #include <QDialog>
@@ -95,10 +96,9 @@ private:
     void showHelp(int group);
     void refreshLinks();
     void paintInk(int slot);
-    // Asks the question; on yes applies the change to every frame and lays them out again.
-    void offerToAllFrames(const QString &question, const std::function<void(TextFrame &)> &apply);
-    void faceChosen();
-    void intervalChosen();
+    // The base face or line spacing chosen: stored, then offered to every frame; on yes
+    // the frames are laid out again.
+    void offerToAllFrames(const FrameChoice &choice);
     void factorChosen();
     void boldToggled(bool on);
     void relayAll();

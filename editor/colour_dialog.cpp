@@ -3,6 +3,7 @@
 #include "common/numbers.h"
 
 #include <QGridLayout>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,19 +110,21 @@ ColourDialog::ColourDialog(QWidget *parent) : QDialog(parent)
     swatchLabel_->setAutoFillBackground(true);
     swatchLabel_->setFrameShape(QFrame::Box);
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    // OK above キャンセル on every platform: both layouts of a vertical box put accept first.
+    auto *buttons = new QDialogButtonBox(Qt::Vertical, this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    ok_ = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok_->setObjectName(QStringLiteral("buttonOK"));
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel_ = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
     cancel_->setObjectName(QStringLiteral("buttonCancel"));
     cancel_->setAutoDefault(false);
 
     auto *side = new QVBoxLayout;
     side->addWidget(swatchLabel_);
     side->addStretch();
-    side->addWidget(ok_);
-    side->addWidget(cancel_);
+    side->addWidget(buttons);
 
     auto *top = new QHBoxLayout;
     top->addWidget(palette_);
@@ -134,9 +137,9 @@ ColourDialog::ColourDialog(QWidget *parent) : QDialog(parent)
 
     for (QLineEdit *b : boxes_) connect(b, &QLineEdit::textChanged, this, &ColourDialog::boxChanged);
     connect(palette_, &ColourPalette::picked, this, &ColourDialog::palettePicked);
-    connect(ok_, &QPushButton::clicked, this, &ColourDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ColourDialog::accept);
     // Escape and the close box reach reject(): hidden without an answer.
-    connect(cancel_, &QPushButton::clicked, this, &ColourDialog::reject);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ColourDialog::reject);
     boxChanged();
 }
 

@@ -27,7 +27,6 @@ const CommandText &commandText(int i)
         {"commandInscriptionRegistry", QStringLiteral("表書き登録"), {}},
         {"commandBasicSettings", QStringLiteral("基本設定"), {}},
         {"commandFrameLayoutSettings", QStringLiteral("文字枠レイアウト"), {}},
-        {"commandColourSettings", QStringLiteral("色の変更"), {}},
         {"commandWrappingPictures", QStringLiteral("簡易包装紙"), {}},
         {"commandNameSearch", QStringLiteral("お助け入力"), {}},
         {"commandVariantSearch", QStringLiteral("異体字変換"), {}},
@@ -50,7 +49,7 @@ CommandSet::CommandSet(QObject *parent) : QObject(parent)
         auto *a = new QAction(t.caption, this);
         a->setObjectName(QLatin1String(t.objectName));
         a->setEnabled(false);
-        a->setToolTip(kNotAvailableTip);
+        a->setToolTip(t.toolTip); // empty: the caption
         const auto id = static_cast<Command>(i);
         connect(a, &QAction::triggered, this, [this, id] { run(id); });
         actions_[i] = a;
@@ -63,11 +62,7 @@ void CommandSet::provide(Command id, Work work)
 {
     const int i = index(id);
     work_[i] = std::move(work);
-    QAction *a = actions_[i];
-    const bool on = bool(work_[i]);
-    a->setEnabled(on);
-    // An empty tooltip falls back to the caption.
-    a->setToolTip(on ? commandText(i).toolTip : kNotAvailableTip);
+    actions_[i]->setEnabled(bool(work_[i]));
 }
 
 void CommandSet::run(Command id)
@@ -93,11 +88,8 @@ void bindToAction(QAbstractButton *button, QAction *action)
 
 void bindToAction(MenuBarItem *item, QAction *action)
 {
-    auto follow = [item, action] {
-        item->setEnabled(action->isEnabled());
-        // Provided items carry no tooltip, as before.
-        item->setToolTip(action->isEnabled() ? QString() : action->toolTip());
-    };
+    // Menu-bar items carry no tooltip.
+    auto follow = [item, action] { item->setEnabled(action->isEnabled()); };
     follow();
     QObject::connect(action, &QAction::changed, item, follow);
     QObject::connect(item, &MenuBarItem::released, action, [action] { action->trigger(); });

@@ -1,8 +1,7 @@
 #pragma once
 // The commands of the main window. Each command is one QAction shared by whatever shows it
 // (a toolbar button, a settings-menu entry, a push button, a menu-bar item), so its enabled
-// state and its tooltip live in one place. A command nobody has provided yet is disabled and
-// says so in its tooltip.
+// state and its tooltip live in one place. A command nobody has provided is disabled.
 #include <QAction>
 #include <QObject>
 #include <QString>
@@ -19,16 +18,13 @@ enum class Command {
     NewSheet, OpenDocument, SaveDocument, SupportPage, Manual,   // toolbar
     Print,                                                       // both print buttons
     PaperRegistry, InscriptionRegistry, BasicSettings, FrameLayoutSettings,
-    ColourSettings, WrappingPictures,                            // settings windows
+    WrappingPictures,                                            // settings windows
     NameSearch, VariantSearch, PrivateCharacters,                // input helpers
     Settings,               // the settings toolbar button: the settings menu or the export
     CycleInk, OneTouchAdjust,                                    // menu-bar items
     PrivateCharacterEditor, PrivateCharacterPage,                // the 外字 sub-menu
 };
 inline constexpr int kCommandCount = static_cast<int>(Command::PrivateCharacterPage) + 1;
-
-// The tooltip of a command that is not built yet.
-inline const QString kNotAvailableTip = QStringLiteral("この機能はまだ使えません");
 
 // The actions of all commands, with what the window does around each command's work.
 class CommandSet : public QObject {
@@ -44,7 +40,7 @@ public:
     // Owned by this set; lives as long as it does.
     QAction *action(Command id) const { return actions_[index(id)]; }
     void setFrame(Command id, Frame frame);
-    // Gives a command its work: enables it, restores its normal tooltip.
+    // Gives a command its work and enables it; no work disables it.
     void provide(Command id, Work work);
     bool isProvided(Command id) const { return bool(work_[index(id)]); }
 

@@ -198,8 +198,10 @@ FrameEditDialog::FrameEditDialog(SheetView &view, QWidget *parent) : QDialog(par
         cycleColour();
         writeBack();
     });
-    connect(face_, &QComboBox::activated, this, [this] { facePicked(); });
-    connect(interval_, &QComboBox::activated, this, [this] { intervalPicked(); });
+    connect(face_, &QComboBox::activated, this,
+            [this] { offerToAllFrames({AllFramesSetting::Face, face_->currentText()}); });
+    connect(interval_, &QComboBox::activated, this,
+            [this] { offerToAllFrames({AllFramesSetting::LineSpacing, {}, interval_->currentIndex()}); });
     connect(tag_, &QPlainTextEdit::textChanged, this, [this] {
         if (loading_ || !isVisible()) return;
         if (!timer_.isActive()) timer_.start(1000);
@@ -263,7 +265,7 @@ void FrameEditDialog::writeBack()
     view_.layoutFrame(slot_);
     if (slot_ == FrameSlot::CentreSmall) view_.layoutFrame(FrameSlot::Name);
     view_.placeFrames();
-    if (afterWriteBack) afterWriteBack(slot_);
+    emit wroteBack(slot_);
 }
 
 void FrameEditDialog::applyTagRule()
@@ -330,36 +332,17 @@ void FrameEditDialog::cycleColour()
     setButtonColour(inks[last < 0 ? 0 : (last + 1) % 3].colour);
 }
 
-void FrameEditDialog::facePicked()
+void FrameEditDialog::offerToAllFrames(const FrameChoice &choice)
 {
     if (loading_ || !isVisible()) return;
-    const bool all = prompts().ask(windowTitle(),
-                                   QStringLiteral("現在編集中のすべての文字枠の書体を\n選択した書体に変更しますか？"),
-                                   PromptIcon::None);
+    const bool all = askForAllFrames(windowTitle(), choice.setting);
     writeBack();
     if (!all) return;
     Model &m = view_.model();
-    const QString face = face_->currentText();
-    for (TextFrame &f : m.sheet.frames) f.faceName = face;
-    m.basic.baseFace = face;
+    setOnAllFrames(m.sheet, choice);
+    setAsBase(m.basic, choice);
     view_.relayAll();
-    if (afterWriteBack) afterWriteBack(slot_);
-}
-
-void FrameEditDialog::intervalPicked()
-{
-    if (loading_ || !isVisible()) return;
-    const bool all = prompts().ask(windowTitle(),
-                                   QStringLiteral("現在編集中のすべての文字枠の行間設定を\n選択した設定に変更しますか？"),
-                                   PromptIcon::None);
-    writeBack();
-    if (!all) return;
-    Model &m = view_.model();
-    const int index = interval_->currentIndex();
-    for (TextFrame &f : m.sheet.frames) f.intervalIndex = index;
-    m.basic.baseIntervalIndex = index;
-    view_.relayAll();
-    if (afterWriteBack) afterWriteBack(slot_);
+    emit wroteBack(slot_);
 }
 
 } // namespace ozn

@@ -1,6 +1,7 @@
 #pragma once
 // The frame edit dialog "編集": edits one frame of the sheet. There is no OK or Cancel;
 // every change is written into the frame at once and the preview follows.
+#include "editor/all_frames.h"
 #include "editor/double_click_label.h"
 #include "editor/limited_text_box.h"
 #include "editor/sheet_view.h"
@@ -8,7 +9,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
-#include <functional>
 
 class QComboBox;
 class QPlainTextEdit;
@@ -24,17 +24,13 @@ inline constexpr int kTagTextMaxLength = 30;
 class FrameEditDialog : public QDialog {
     Q_OBJECT
 public:
-    FrameEditDialog(SheetView &view, QWidget *parent = nullptr);
+    explicit FrameEditDialog(SheetView &view, QWidget *parent = nullptr);
 
     // Fills the controls from a frame; nothing is written back.
     void loadFrom(FrameSlot slot);
     FrameSlot slot() const { return slot_; }
     // The point size at which tag cells are built for the printer (not saved).
     int tagPrintSizePt() const;
-
-    // Called after every write back; the main window mirrors the inscription and the name
-    // (under its echo guard) and repaints.
-    std::function<void(FrameSlot)> afterWriteBack;
 
     // The "＃" rule: tag panel or red message, then a write back.
     void applyTagRule();
@@ -55,6 +51,11 @@ public:
     QTimer &applyTimer() { return timer_; }
     Colour buttonColour() const { return colourValue_; }
 
+signals:
+    // After every write back; the main window mirrors the inscription and the name (under
+    // its echo guard) and repaints.
+    void wroteBack(FrameSlot slot);
+
 protected:
     void showEvent(QShowEvent *) override;
     void changeEvent(QEvent *) override;
@@ -62,8 +63,8 @@ protected:
 
 private:
     void setButtonColour(Colour c);
-    void facePicked();
-    void intervalPicked();
+    // A face or line spacing picked here: asks whether every frame takes it, then writes back.
+    void offerToAllFrames(const FrameChoice &choice);
     void cycleColour();
     void arrangeTextArea();
 

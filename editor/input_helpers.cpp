@@ -38,13 +38,15 @@ void provideInputHelpers(MainWindow &window)
             missingTable(window, kNameTableFile);
             return;
         }
-        FormNAMESEARCH helper(std::move(table), window.nameBox(), &window);
+        NameSearchDialog helper(std::move(table), &window);
+        QObject::connect(&helper, &NameSearchDialog::namePicked, window.nameBox(),
+                         [box = window.nameBox()](const QString &name) { addNameLine(box, name); });
         helper.exec();
     });
 
     // One converter for the whole run; its table is read the first time it is needed.
     window.provideCommand(Command::VariantSearch, [&window, tablePath] {
-        auto *converter = window.findChild<FormIJITAISEARCH *>(QStringLiteral("FormIJITAISEARCH"));
+        auto *converter = window.findChild<VariantSearchDialog *>(QStringLiteral("FormIJITAISEARCH"));
         if (!converter) {
             bool opened = false;
             VariantTable table = loadVariantTable(tablePath(kVariantTableFile), &opened);
@@ -53,7 +55,7 @@ void provideInputHelpers(MainWindow &window)
                 window.setVariantTableMissing();
                 return;
             }
-            converter = new FormIJITAISEARCH(std::move(table), &window);
+            converter = new VariantSearchDialog(std::move(table), &window);
         }
         const TextFrame &name = window.model().sheet.frame(FrameSlot::Name);
         converter->setFace(name.faceName, name.bold);
@@ -81,7 +83,9 @@ void provideInputHelpers(MainWindow &window)
 
     window.provideCommand(Command::PrivateCharacters, [&window] {
         window.fNOTOPMOST();
-        FormGaiji list(window.model().sheet.frame(FrameSlot::Name).faceName, window.nameBox(), &window);
+        PrivateCharacterDialog list(window.model().sheet.frame(FrameSlot::Name).faceName, &window);
+        QObject::connect(&list, &PrivateCharacterDialog::characterPicked, window.nameBox(),
+                         [box = window.nameBox()](const QString &c) { insertAtCaret(box, c); });
         list.exec();
     });
 }

@@ -70,11 +70,11 @@ MainWindow::MainWindow(Model &model, QWidget *parent)
     wireCommands();
 
     frameDialog_ = new FrameEditDialog(view_, this);
-    frameDialog_->afterWriteBack = [this](FrameSlot slot) {
+    connect(frameDialog_, &FrameEditDialog::wroteBack, this, [this](FrameSlot slot) {
         if (slot == FrameSlot::Omotegaki) showInscriptionText(model_.sheet.frame(slot).text);
         if (slot == FrameSlot::Name) showNameText(model_.sheet.frame(slot).text);
         afterFramesChanged();
-    };
+    });
     connect(frameDialog_, &QDialog::finished, this, [this] {
         if (frameDialog_->slot() == FrameSlot::CentreSmall) {
             view_.layoutFrame(FrameSlot::Name);
@@ -517,9 +517,7 @@ void MainWindow::afterFramesChanged()
 void MainWindow::updatePictureItem()
 {
     pictureItem_->setVisible(view_.preview().pasted.visible);
-    const bool built = bool(hooks_.pictureMenu);
-    pictureItem_->setEnabled(built);
-    pictureItem_->setToolTip(built ? QString() : kNotAvailableTip);
+    pictureItem_->setEnabled(bool(hooks_.pictureMenu));
 }
 
 void MainWindow::showSheet()

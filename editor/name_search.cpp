@@ -102,8 +102,8 @@ QList<KeyPlace> keyPlaces()
 
 } // namespace
 
-FormNAMESEARCH::FormNAMESEARCH(NameTable table, QPlainTextEdit *nameBox, QWidget *parent)
-    : QDialog(parent), table_(std::move(table)), nameBox_(nameBox)
+NameSearchDialog::NameSearchDialog(NameTable table, QWidget *parent)
+    : QDialog(parent), table_(std::move(table))
 {
     setObjectName(QStringLiteral("FormNAMESEARCH"));
     setWindowTitle(QStringLiteral("お助け入力"));
@@ -175,16 +175,16 @@ FormNAMESEARCH::FormNAMESEARCH(NameTable table, QPlainTextEdit *nameBox, QWidget
     layout->addWidget(list_, 1);
     resize(640, 560);
 
-    connect(reading_, &QLineEdit::textChanged, this, &FormNAMESEARCH::readingChanged);
-    connect(deleteOne_, &QPushButton::clicked, this, &FormNAMESEARCH::deleteLast);
-    connect(restart_, &QPushButton::clicked, this, &FormNAMESEARCH::restart);
+    connect(reading_, &QLineEdit::textChanged, this, &NameSearchDialog::readingChanged);
+    connect(deleteOne_, &QPushButton::clicked, this, &NameSearchDialog::deleteLast);
+    connect(restart_, &QPushButton::clicked, this, &NameSearchDialog::restart);
 }
 
-QStringList FormNAMESEARCH::results() const { return results_->stringList(); }
+QStringList NameSearchDialog::results() const { return results_->stringList(); }
 
-void FormNAMESEARCH::pressKey(const QString &key) { reading_->setText(reading_->text() + key); }
+void NameSearchDialog::pressKey(const QString &key) { reading_->setText(reading_->text() + key); }
 
-void FormNAMESEARCH::deleteLast()
+void NameSearchDialog::deleteLast()
 {
     QString text = reading_->text();
     if (text.isEmpty()) return;
@@ -194,9 +194,9 @@ void FormNAMESEARCH::deleteLast()
     reading_->setText(text);
 }
 
-void FormNAMESEARCH::restart() { reading_->clear(); }
+void NameSearchDialog::restart() { reading_->clear(); }
 
-void FormNAMESEARCH::readingChanged(const QString &reading)
+void NameSearchDialog::readingChanged(const QString &reading)
 {
     // An emptied reading keeps the list, so the names stay after a pick.
     if (reading.isEmpty()) return;
@@ -210,14 +210,14 @@ void FormNAMESEARCH::readingChanged(const QString &reading)
     if (results_->rowCount() > 0) list_->scrollToTop();
 }
 
-void FormNAMESEARCH::pick(int row)
+void NameSearchDialog::pick(int row)
 {
-    if (row < 0 || row >= results_->rowCount() || !nameBox_) return;
-    addNameLine(nameBox_, results_->index(row).data().toString());
+    if (row < 0 || row >= results_->rowCount()) return;
+    emit namePicked(results_->index(row).data().toString());
     reading_->clear();
 }
 
-bool FormNAMESEARCH::eventFilter(QObject *watched, QEvent *event)
+bool NameSearchDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -41,11 +41,10 @@ void addNameLine(QPlainTextEdit *nameBox, const QString &name);
 // The kana keys in keyboard order: あいうえお … わをん, then ゛ and ゜.
 const QStringList &nameSearchKeys();
 
-class FormNAMESEARCH : public QDialog {
+class NameSearchDialog : public QDialog {
     Q_OBJECT
 public:
-    // Picked names go into nameBox (the main window's name box, which outlives the helper).
-    FormNAMESEARCH(NameTable table, QPlainTextEdit *nameBox, QWidget *parent = nullptr);
+    explicit NameSearchDialog(NameTable table, QWidget *parent = nullptr);
 
     const NameTable &table() const { return table_; }
     // The names listed now.
@@ -54,8 +53,12 @@ public:
     void pressKey(const QString &key);
     void deleteLast();
     void restart();
-    // Puts the listed name at row into the name box and empties the reading.
+    // Hands the listed name at row on (namePicked) and empties the reading.
     void pick(int row);
+
+signals:
+    // A name the user picked; the main window puts it into its name box (addNameLine).
+    void namePicked(const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -64,7 +67,6 @@ private:
     void readingChanged(const QString &reading);
 
     NameTable table_;
-    QPlainTextEdit *nameBox_ = nullptr;
     QLineEdit *reading_ = nullptr;
     QListView *list_ = nullptr;
     QStringListModel *results_ = nullptr;

@@ -65,7 +65,7 @@ protected:
 class PaperPicker : public PickerWindow {
     Q_OBJECT
 public:
-    PaperPicker(const Model &model, QWidget *parent = nullptr);
+    explicit PaperPicker(const Model &model, QWidget *parent = nullptr);
     QRect pictureRect(int entry) const override;
     // The thumbnail's size in pixels: a pixel per centimetre of paper.
     static QSizeF thumbnailSize(const PaperSize &row);

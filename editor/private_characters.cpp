@@ -69,8 +69,8 @@ private:
 
 } // namespace
 
-FormGaiji::FormGaiji(const QString &faceName, QPlainTextEdit *nameBox, QWidget *parent)
-    : QDialog(parent), faceName_(faceName), nameBox_(nameBox)
+PrivateCharacterDialog::PrivateCharacterDialog(const QString &faceName, QWidget *parent)
+    : QDialog(parent), faceName_(faceName)
 {
     setObjectName(QStringLiteral("FormGaiji"));
     setWindowTitle(QStringLiteral("登録済み外字"));
@@ -115,14 +115,14 @@ FormGaiji::FormGaiji(const QString &faceName, QPlainTextEdit *nameBox, QWidget *
     resize(width, 520);
 }
 
-void FormGaiji::insertCharacter(int index)
+void PrivateCharacterDialog::insertCharacter(int index)
 {
     if (index < 0 || index >= kPrivateCharacterCount) return;
-    if (nameBox_) insertAtCaret(nameBox_, QString(QChar(char16_t(kFirstPrivateCharacter + index))));
+    emit characterPicked(QString(QChar(char16_t(kFirstPrivateCharacter + index))));
     done(QDialog::Accepted);
 }
 
-bool FormGaiji::eventFilter(QObject *watched, QEvent *event)
+bool PrivateCharacterDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

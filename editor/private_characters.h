@@ -17,24 +17,27 @@ inline constexpr int kPrivateCharacterColumns = 8;
 // text after it (a selection is kept, not replaced); the caret ends after the insertion.
 void insertAtCaret(QPlainTextEdit *box, const QString &text);
 
-class FormGaiji : public QDialog {
+class PrivateCharacterDialog : public QDialog {
     Q_OBJECT
 public:
     // faceName: the face the characters are drawn in (the name frame's).
-    FormGaiji(const QString &faceName, QPlainTextEdit *nameBox, QWidget *parent = nullptr);
+    explicit PrivateCharacterDialog(const QString &faceName, QWidget *parent = nullptr);
 
     QTableWidget *list() const { return list_; }
     // The face the characters are drawn in.
     QString faceName() const { return faceName_; }
-    // Inserts the character at index (0 is U+E000) into the name box and closes.
+    // Hands the character at index (0 is U+E000) on (characterPicked) and closes.
     void insertCharacter(int index);
+
+signals:
+    // The character the user picked; the main window inserts it at its name box's caret.
+    void characterPicked(const QString &character);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QString faceName_;
-    QPlainTextEdit *nameBox_ = nullptr;
     QTableWidget *list_ = nullptr;
 };
 

@@ -67,7 +67,7 @@ bool isBlank(QChar c)
 
 } // namespace
 
-FormIJITAISEARCH::FormIJITAISEARCH(VariantTable table, QWidget *parent)
+VariantSearchDialog::VariantSearchDialog(VariantTable table, QWidget *parent)
     : QDialog(parent), table_(std::move(table))
 {
     setObjectName(QStringLiteral("FormIJITAISEARCH"));
@@ -112,7 +112,7 @@ FormIJITAISEARCH::FormIJITAISEARCH(VariantTable table, QWidget *parent)
     keep_->setObjectName(QStringLiteral("buttonKeep"));
     keep_->setAutoDefault(false);
     keep_->setMinimumHeight(64);
-    connect(keep_, &QPushButton::clicked, this, &FormIJITAISEARCH::keep);
+    connect(keep_, &QPushButton::clicked, this, &VariantSearchDialog::keep);
     row->addWidget(keep_);
 
     auto *layout = new QVBoxLayout(this);
@@ -122,7 +122,7 @@ FormIJITAISEARCH::FormIJITAISEARCH(VariantTable table, QWidget *parent)
     resize(560, 300);
 }
 
-QStringList FormIJITAISEARCH::candidates() const
+QStringList VariantSearchDialog::candidates() const
 {
     QStringList out;
     for (QPushButton *b : candidates_)
@@ -130,7 +130,7 @@ QStringList FormIJITAISEARCH::candidates() const
     return out;
 }
 
-void FormIJITAISEARCH::setFace(const QString &faceName, bool bold)
+void VariantSearchDialog::setFace(const QString &faceName, bool bold)
 {
     if (!marks_)
         marks_ = new NameMarks(
@@ -141,7 +141,7 @@ void FormIJITAISEARCH::setFace(const QString &faceName, bool bold)
     marks_->rehighlight();
 }
 
-bool FormIJITAISEARCH::begin(const QString &text)
+bool VariantSearchDialog::begin(const QString &text)
 {
     text_ = text;
     resultFlag_ = 0;
@@ -152,7 +152,7 @@ bool FormIJITAISEARCH::begin(const QString &text)
     return reviewing_;
 }
 
-void FormIJITAISEARCH::review()
+void VariantSearchDialog::review()
 {
     while (position_ < text_.size()) {
         const int n = characterLength(text_, position_);
@@ -174,7 +174,7 @@ void FormIJITAISEARCH::review()
     endReview();
 }
 
-void FormIJITAISEARCH::showCandidates(const QStringList &chars)
+void VariantSearchDialog::showCandidates(const QStringList &chars)
 {
     const QList<BorrowedCharacter> borrowed =
         face_.isEmpty() ? QList<BorrowedCharacter>() : borrowedCharacters(face_, bold_, chars.join(QString()));
@@ -207,7 +207,7 @@ void FormIJITAISEARCH::showCandidates(const QStringList &chars)
     keep_->setEnabled(true);
 }
 
-void FormIJITAISEARCH::endReview()
+void VariantSearchDialog::endReview()
 {
     reviewing_ = false;
     for (QPushButton *b : candidates_) b->hide();
@@ -215,7 +215,7 @@ void FormIJITAISEARCH::endReview()
     if (isVisible()) done(QDialog::Accepted);
 }
 
-void FormIJITAISEARCH::choose(int index)
+void VariantSearchDialog::choose(int index)
 {
     if (!reviewing_ || index < 0 || index >= kVariantCandidates || candidates_[index]->isHidden()) return;
     const QString chosen = candidates_[index]->property("character").toString();
@@ -227,14 +227,14 @@ void FormIJITAISEARCH::choose(int index)
     review();
 }
 
-void FormIJITAISEARCH::keep()
+void VariantSearchDialog::keep()
 {
     if (!reviewing_) return;
     position_ += characterLength(text_, position_);
     review();
 }
 
-void FormIJITAISEARCH::reviewFrom(int position)
+void VariantSearchDialog::reviewFrom(int position)
 {
     if (!reviewing_) return;
     position_ = qBound(0, position, int(text_.size()));
@@ -245,7 +245,7 @@ void FormIJITAISEARCH::reviewFrom(int position)
     review();
 }
 
-bool FormIJITAISEARCH::eventFilter(QObject *watched, QEvent *event)
+bool VariantSearchDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == textBox_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const bool handled = QDialog::eventFilter(watched, event);

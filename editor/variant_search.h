@@ -35,10 +35,10 @@ int findVariantLine(const VariantTable &table, const QString &character);
 // The candidates a line offers: its first six characters.
 QStringList variantCandidates(const QString &line);
 
-class FormIJITAISEARCH : public QDialog {
+class VariantSearchDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FormIJITAISEARCH(VariantTable table, QWidget *parent = nullptr);
+    explicit VariantSearchDialog(VariantTable table, QWidget *parent = nullptr);
 
     const VariantTable &table() const { return table_; }
     // The name frame's face: the candidates then show each character as it will print, and

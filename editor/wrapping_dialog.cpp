@@ -119,7 +119,15 @@ void WrappingPictureDialog::restoreMissing()
         if (QFileInfo::exists(target)) continue;
         QFile source(QDir(paths_.programFolder).filePath(name));
         if (!source.open(QIODevice::ReadOnly)) continue;
-        writeFileAtomically(target, source.readAll());
+        if (!writeFileAtomically(target, source.readAll())) {
+            // One message: the other pictures go to the same folder and fail alike.
+            prompts().message(title_,
+                              QStringLiteral("簡易包装紙の画像 %1 を書き込めません\r\n\r\n%2 に書き込めるか、"
+                                             "ディスクの空き容量が足りているかをご確認ください。")
+                                  .arg(name, QDir::toNativeSeparators(folder_)),
+                              PromptIcon::Warning);
+            return;
+        }
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/numbers.h"
 #include "common/widths.h"
-#include "engine/geometry.h"
 #include "engine/tag_cells.h"
 
 #include <algorithm>
@@ -34,6 +33,37 @@ QStringList characters(const QString &t)
     return out;
 }
 } // namespace
+
+double frameLength(Preview &pv, const Sheet &sheet, FrameSlot slot, double E)
+{
+    const double H = pv.H;
+    const double maxL = 0.4 * H;
+    // The centre frames grow to the text up to 40 % of the height.
+    auto centre = [&](bool &overlong) {
+        const double S = H * (0.5 - pv.ratios.rTB - pv.ratios.rMid);
+        if (E > S) {
+            overlong = true;
+            return maxL > E ? E : maxL;
+        }
+        overlong = false;
+        return S;
+    };
+    switch (slot) {
+    case FrameSlot::UpperRight:
+    case FrameSlot::UpperLeft:
+    case FrameSlot::LowerRight:
+    case FrameSlot::LowerLeft:
+        return maxL;
+    case FrameSlot::Omotegaki:
+        return centre(pv.omotegakiOverlong);
+    case FrameSlot::CentreSmall:
+        return !sheet.frame(FrameSlot::CentreSmall).text.isEmpty() ? H * pv.ratios.rSmall : 0.05 * H;
+    case FrameSlot::Name:
+        if (!sheet.frame(FrameSlot::CentreSmall).text.isEmpty()) return H * pv.ratios.rName;
+        return centre(pv.nameOverlong);
+    }
+    return maxL;
+}
 
 Colour previewBackgroundOf(FrameSlot slot)
 {

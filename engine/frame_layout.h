@@ -40,6 +40,11 @@ struct FrameMetrics {
     double T = 0;  // thickness across the columns
     int S = 1;     // 2 in the simple wrapping mode
 };
+// Length L in sheet mm of one frame whose widest line measures E mm, by the normal rule.
+// Sets or clears the overlong flag of Omotegaki and Name. The halving of the simple
+// wrapping mode is left to layoutFrame, which halves thickness and gap with it.
+double frameLength(Preview &pv, const Sheet &sheet, FrameSlot slot, double E);
+
 // Line gap of an interval index: v x 10 % of one line's height, whole millimetres.
 double lineGap(double blockHeight, int lineCount, int intervalIndex);
 

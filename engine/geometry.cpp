@@ -84,37 +84,6 @@ CurrentRatios ratiosOfRow(const LayoutRatios &ratios, int paperRow)
     return r;
 }
 
-double frameLength(Preview &pv, const Sheet &sheet, FrameSlot slot, double E)
-{
-    const double H = pv.H;
-    const double maxL = 0.4 * H;
-    // The centre frames grow to the text up to 40 % of the height.
-    auto centre = [&](bool &overlong) {
-        const double S = H * (0.5 - pv.ratios.rTB - pv.ratios.rMid);
-        if (E > S) {
-            overlong = true;
-            return maxL > E ? E : maxL;
-        }
-        overlong = false;
-        return S;
-    };
-    switch (slot) {
-    case FrameSlot::UpperRight:
-    case FrameSlot::UpperLeft:
-    case FrameSlot::LowerRight:
-    case FrameSlot::LowerLeft:
-        return maxL;
-    case FrameSlot::Omotegaki:
-        return centre(pv.omotegakiOverlong);
-    case FrameSlot::CentreSmall:
-        return hasText(sheet, FrameSlot::CentreSmall) ? H * pv.ratios.rSmall : 0.05 * H;
-    case FrameSlot::Name:
-        if (hasText(sheet, FrameSlot::CentreSmall)) return H * pv.ratios.rName;
-        return centre(pv.nameOverlong);
-    }
-    return maxL;
-}
-
 void placeFrames(Preview &pv, const Sheet &sheet)
 {
     auto &b = pv.frames;

@@ -1,6 +1,7 @@
 #pragma once
-// Where everything sits on a sheet: the preview's scale and paper, the frame lengths, the
-// noshi arrangement of the seven frame boxes, the pasted picture's box and the guides.
+// Where everything sits on a sheet: the preview's scale and paper, the noshi arrangement
+// of the seven frame boxes, the pasted picture's box and the guides. The frame lengths are
+// the frame layout's (frameLength); this file only places the boxes the layout sized.
 #include "engine/preview.h"
 #include "sheet/model.h"
 
@@ -23,11 +24,6 @@ void fitPreview(Preview &pv, double aw, double ah);
 
 // The five ratios of a paper row as fractions.
 CurrentRatios ratiosOfRow(const LayoutRatios &ratios, int paperRow);
-
-// Length L in sheet mm of one frame whose widest line measures E mm, by the normal rule.
-// Sets or clears the overlong flag of Omotegaki and Name. The halving of the simple
-// wrapping mode is left to the frame layout, which halves thickness and gap with it.
-double frameLength(Preview &pv, const Sheet &sheet, FrameSlot slot, double E);
 
 // Puts the seven boxes (sizes already set) into the arrangement of the current mode.
 // Moved frames keep their stored place in the normal mode.

@@ -1,5 +1,6 @@
 #include "glyphtool/glyph_cell.h"
 
+#include "common/atomic_file.h"
 #include "common/folders.h"
 #include "glyphtool/glyph_face.h"
 
@@ -9,7 +10,6 @@
 #include <QPainterPath>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -79,17 +79,10 @@ QImage drawGlyphCell(const GlyphRequest &request, bool *drawn)
 
 bool writeCellFiles(const QImage &cell, const QString &folder)
 {
-    bool pictureWritten = false;
-    {
-        QSaveFile picture(joinPath(folder, kPictureFileName));
-        if (!cell.isNull() && picture.open(QIODevice::WriteOnly)) {
-            QImageWriter writer(&picture, "bmp");
-            if (writer.write(cell)) pictureWritten = picture.commit();
-            else picture.cancelWriting();
-        }
-    }
-    QSaveFile marker(joinPath(folder, kMarkerFileName));
-    const bool marked = marker.open(QIODevice::WriteOnly) && marker.commit();
+    const bool pictureWritten =
+        !cell.isNull() && writeFileAtomically(joinPath(folder, kPictureFileName),
+                                              [&cell](QIODevice &out) { return QImageWriter(&out, "bmp").write(cell); });
+    const bool marked = writeFileAtomically(joinPath(folder, kMarkerFileName), QByteArray());
     return pictureWritten && marked;
 }
 

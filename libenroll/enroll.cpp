@@ -1,10 +1,11 @@
 #include "libenroll/enroll.h"
 
+#include "common/atomic_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -147,14 +148,7 @@ bool countOneMoreUser(const QString &tablePath, const QByteArray &path)
         if (f.error() != QFileDevice::NoError) return false;
     }
     QDir().mkpath(info.absolutePath());
-    QSaveFile out(tablePath);
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    const QByteArray text = withCount(table, path, nextCount(storedCount(table, path)));
-    if (out.write(text) != text.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return writeFileAtomically(tablePath, withCount(table, path, nextCount(storedCount(table, path))));
 }
 
 void runEnroll(const QByteArray &commandLine, const QString &tablePath)

@@ -14,7 +14,7 @@
 
 namespace ozn {
 
-FormLogPng::FormLogPng(const QString &settingsFolder, QWidget *parent)
+LogSettingsDialog::LogSettingsDialog(const QString &settingsFolder, QWidget *parent)
     : QDialog(parent), settingsFolder_(settingsFolder)
 {
     setObjectName(QStringLiteral("FormLogPng"));
@@ -36,7 +36,7 @@ FormLogPng::FormLogPng(const QString &settingsFolder, QWidget *parent)
     box->addWidget(printers_);
 }
 
-void FormLogPng::load()
+void LogSettingsDialog::load()
 {
     saved_ = false;
     // 1. The settings, the program's printer when the file names none.
@@ -58,13 +58,13 @@ void FormLogPng::load()
     printers_->setCurrentIndex(std::max(0, index));
 }
 
-int FormLogPng::exec()
+int LogSettingsDialog::exec()
 {
     load();
     return QDialog::exec();
 }
 
-void FormLogPng::save()
+void LogSettingsDialog::save()
 {
     if (saved_) return;
     saved_ = true;
@@ -75,13 +75,13 @@ void FormLogPng::save()
     savePrintLogSettings(settingsFolder_, s);
 }
 
-void FormLogPng::done(int result)
+void LogSettingsDialog::done(int result)
 {
     save();
     QDialog::done(result);
 }
 
-void FormLogPng::closeEvent(QCloseEvent *event)
+void LogSettingsDialog::closeEvent(QCloseEvent *event)
 {
     save();
     QDialog::closeEvent(event);

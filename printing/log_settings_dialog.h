@@ -10,10 +10,10 @@ class QComboBox;
 
 namespace ozn {
 
-class FormLogPng : public QDialog {
+class LogSettingsDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FormLogPng(const QString &settingsFolder, QWidget *parent = nullptr);
+    explicit LogSettingsDialog(const QString &settingsFolder, QWidget *parent = nullptr);
 
     // Reads the settings file and lists the printers; then shows the window modally.
     int exec() override;

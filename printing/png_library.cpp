@@ -1,9 +1,10 @@
 #include "printing/png_library.h"
 
+#include "common/atomic_file.h"
+
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace ozn {
 
@@ -28,14 +29,9 @@ std::int32_t QtPngLibrary::DCSavetoPNG(const QImage &source, std::int32_t width,
         return kWriteFailed;
     // Opaque 24-bit pixels: what the page raster and a captured window hold.
     const QImage rect = source.copy(0, 0, width, height).convertToFormat(QImage::Format_RGB32);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return kWriteFailed;
-    QImageWriter writer(&file, "png");
-    if (!writer.write(rect)) {
-        file.cancelWriting();
-        return kWriteFailed;
-    }
-    return file.commit() ? 0 : kWriteFailed;
+    const bool written =
+        writeFileAtomically(path, [&rect](QIODevice &out) { return QImageWriter(&out, "png").write(rect); });
+    return written ? 0 : kWriteFailed;
 }
 
 std::int32_t QtPngLibrary::DCReadPNG(const QString &path, QImage &target)

@@ -28,7 +28,7 @@ namespace {
 
 // The sheet onto the program's printer, handed to the print service and looked at again
 // for a few seconds with the dialog held still.
-JobTicket printSheet(FormPrt &dialog, const QString &title, RenderReport &rendered)
+JobTicket printSheet(PrintDialog &dialog, const QString &title, RenderReport &rendered)
 {
     JobTicket ticket;
     const QString name = programPrinter();
@@ -60,7 +60,7 @@ JobTicket printSheet(FormPrt &dialog, const QString &title, RenderReport &render
 
 } // namespace
 
-PrintCommandReport runPrintCommand(FormPrt &dialog, const PrintCommandHooks &hooks)
+PrintCommandReport runPrintCommand(PrintDialog &dialog, const PrintCommandHooks &hooks)
 {
     PrintCommandReport report;
     Model &m = dialog.model();
@@ -73,7 +73,7 @@ PrintCommandReport runPrintCommand(FormPrt &dialog, const PrintCommandHooks &hoo
     {
         // 2-4. The page raster, the strip options and the paper's profile; the preview is
         // drawn once with all of them.
-        FormPrt::RedrawBatch batch(dialog);
+        PrintDialog::RedrawBatch batch(dialog);
         dialog.requestRedraw();
         const int row = m.sheet.paperIndex;
         dialog.offerStrip(row >= 0 && row < kPaperRows && isTanzaku(m.paperTable[row]));

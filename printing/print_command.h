@@ -31,7 +31,7 @@ struct PrintCommandReport {
 // "印刷開始" prints while the dialog is on screen and closes it only once the print service
 // has taken the job; a refused print is told (printer and reason) and the dialog stays.
 // A job the service holds (a stopped printer) is told as sent, not as printed.
-PrintCommandReport runPrintCommand(FormPrt &dialog, const PrintCommandHooks &hooks = {});
+PrintCommandReport runPrintCommand(PrintDialog &dialog, const PrintCommandHooks &hooks = {});
 
 // The message for a print that did not go out, and for one that waits at its printer.
 QString printRefusedText(const JobTicket &job);

@@ -19,7 +19,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -50,12 +52,6 @@ constexpr int kPreviewFrameHeight = 300;
 
 double entryNumber(const QString &text) { return leadingNumber(toHalfWidth(text)); }
 
-QString plainNumber(double v)
-{
-    if (v == 0) return QStringLiteral("0");
-    return QString::number(v, 'g', 15);
-}
-
 // An adjustment as entered: the listed value chosen when there is one, the text kept as is.
 void setAdjustment(QComboBox *c, const QString &text)
 {
@@ -83,19 +79,30 @@ QCheckBox *checkBox(const QString &caption, const QString &name, QWidget *parent
 
 } // namespace
 
-FormPrt::FormPrt(Model &model, Preview &preview, const LayoutEnv &env, QWidget *parent)
+PrintDialog::PrintDialog(Model &model, Preview &preview, const LayoutEnv &env, QWidget *parent)
     : QDialog(parent), model_(model), pv_(preview), env_(env)
 {
     setObjectName(QStringLiteral("FormPrt"));
     setWindowTitle(kPrintCaption);
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     build();
-    takePrintLog = [](FormPrt &dialog) { ozn::takePrintLog(dialog, driveRoot()); };
+    takePrintLog = [](PrintDialog &dialog) { ozn::takePrintLog(dialog.printLogShot(), driveRoot()); };
 }
 
-FormPrt::~FormPrt() = default;
+PrintLogShot PrintDialog::printLogShot()
+{
+    PrintLogShot shot;
+    shot.settings = readPrintLogSettings(paths_.settingsFolder);
+    if (!shot.settings.savePicture && !shot.settings.printPage) return shot;
+    shot.picture = grab().toImage();
+    shot.dialogPrinter = model_.print.printerName;
+    shot.faceName = QFontInfo(font()).family();
+    return shot;
+}
 
-void FormPrt::build()
+PrintDialog::~PrintDialog() = default;
+
+void PrintDialog::build()
 {
     auto *outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
@@ -221,14 +228,19 @@ void FormPrt::build()
     bottom->addWidget(copiesUp_);
     bottom->addWidget(copiesDown_);
     bottom->addStretch();
-    printButton_ = new QPushButton(QStringLiteral("印刷開始"), this);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->setObjectName(QStringLiteral("buttons"));
+    // 印刷開始 left of キャンセル on every desktop (GNOME's order would swap them), and no
+    // wider than the two buttons, so the copies box stays where it was.
+    buttons->setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
+    buttons->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    printButton_ = buttons->addButton(QStringLiteral("印刷開始"), QDialogButtonBox::AcceptRole);
     printButton_->setObjectName(QStringLiteral("CommandPrint"));
     printButton_->setDefault(true);
-    cancelButton_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancelButton_ = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
     cancelButton_->setObjectName(QStringLiteral("CommandCancel"));
     cancelButton_->setAutoDefault(false);
-    bottom->addWidget(printButton_);
-    bottom->addWidget(cancelButton_);
+    bottom->addWidget(buttons);
     outer->addLayout(bottom);
 
     // The options panel lies over the left column while it is open.
@@ -259,7 +271,7 @@ void FormPrt::build()
 
     // Every control writes the model's print options at once.
     PrintOptions &o = model_.print;
-    connect(printerList_, &QComboBox::activated, this, &FormPrt::choosePrinterFromList);
+    connect(printerList_, &QComboBox::activated, this, &PrintDialog::choosePrinterFromList);
     connect(properties_, &QToolButton::clicked, this, [this] {
         QPageSetupDialog dialog(&printer(), this);
         dialog.exec();
@@ -267,7 +279,7 @@ void FormPrt::build()
     connect(laser_, &QCheckBox::toggled, this, [&o](bool on) { o.centreFeed = on; });
     connect(colourMode_, &QCheckBox::toggled, this, [&o](bool on) { o.colourMode = on; });
     connect(monoMode_, &QCheckBox::toggled, this, [&o](bool on) { o.monochrome = on; });
-    connect(paperList_, &QComboBox::currentIndexChanged, this, &FormPrt::paperChoiceChanged);
+    connect(paperList_, &QComboBox::currentIndexChanged, this, &PrintDialog::paperChoiceChanged);
     connect(manualTray_, &QCheckBox::toggled, this, [&o](bool on) { o.manualTray = on; });
     connect(left_, &QComboBox::currentTextChanged, this, [&o](const QString &t) { o.horizontalMm = t; });
     connect(top_, &QComboBox::currentTextChanged, this, [&o](const QString &t) { o.verticalMm = t; });
@@ -281,7 +293,7 @@ void FormPrt::build()
             w->setEnabled(on);
         requestRedraw();
     });
-    connect(tagCount_, &QLineEdit::textChanged, this, &FormPrt::tagCountEdited);
+    connect(tagCount_, &QLineEdit::textChanged, this, &PrintDialog::tagCountEdited);
     connect(tagUp_, &QToolButton::clicked, this, [this] { stepField(tagCount_, 1, 2); });
     connect(tagDown_, &QToolButton::clicked, this, [this] { stepField(tagCount_, -1, 2); });
     connect(orientation_, &QCheckBox::toggled, this, [this, &o](bool on) {
@@ -322,7 +334,7 @@ void FormPrt::build()
     copies_->installEventFilter(this);
 }
 
-void FormPrt::setPaths(const AppPaths &paths)
+void PrintDialog::setPaths(const AppPaths &paths)
 {
     paths_ = paths;
     res_.programFolder = paths.programFolder;
@@ -330,7 +342,7 @@ void FormPrt::setPaths(const AppPaths &paths)
     res_.settingsFolder = paths.settingsFolder;
 }
 
-void FormPrt::syncFromOptions()
+void PrintDialog::syncFromOptions()
 {
     loadOptions();
     const QSignalBlocker b1(left_), b2(top_);
@@ -338,7 +350,7 @@ void FormPrt::syncFromOptions()
     setAdjustment(top_, model_.print.verticalMm);
 }
 
-void FormPrt::loadOptions()
+void PrintDialog::loadOptions()
 {
     const PrintOptions &o = model_.print;
     const QSignalBlocker b1(laser_), b2(colourMode_), b3(monoMode_), b4(manualTray_), b5(mizuhiki_), b6(strip_),
@@ -360,7 +372,7 @@ void FormPrt::loadOptions()
     updateOrientationLabel();
 }
 
-void FormPrt::prepare()
+void PrintDialog::prepare()
 {
     if (prepared_) return;
     prepared_ = true;
@@ -431,9 +443,9 @@ void FormPrt::prepare()
     requestRedraw();
 }
 
-bool FormPrt::hasPrinters() const { return printerList_->count() > 0; }
+bool PrintDialog::hasPrinters() const { return printerList_->count() > 0; }
 
-void FormPrt::choosePrinter(const QString &name)
+void PrintDialog::choosePrinter(const QString &name)
 {
     const int index = printerList_->findText(name);
     if (index < 0) return;
@@ -456,12 +468,12 @@ void FormPrt::choosePrinter(const QString &name)
                      name.contains(QLatin1String("XPS")));
 }
 
-void FormPrt::choosePrinterFromList(int index)
+void PrintDialog::choosePrinterFromList(int index)
 {
     if (index >= 0) choosePrinter(printerList_->itemText(index));
 }
 
-void FormPrt::setRedBackground(bool red)
+void PrintDialog::setRedBackground(bool red)
 {
     printerList_->setProperty("warning", red);
     QPalette p = printerList_->palette();
@@ -472,7 +484,7 @@ void FormPrt::setRedBackground(bool red)
     printerList_->setPalette(p);
 }
 
-void FormPrt::fillPaperChoices()
+void PrintDialog::fillPaperChoices()
 {
     const QSignalBlocker block(paperList_);
     paperList_->clear();
@@ -490,7 +502,7 @@ void FormPrt::fillPaperChoices()
     paperChoiceChanged(0);
 }
 
-void FormPrt::paperChoiceChanged(int index)
+void PrintDialog::paperChoiceChanged(int index)
 {
     PrintOptions &o = model_.print;
     if (index <= 0) {
@@ -505,7 +517,7 @@ void FormPrt::paperChoiceChanged(int index)
     }
 }
 
-QPrinter &FormPrt::printer()
+QPrinter &PrintDialog::printer()
 {
     const QString name = programPrinter();
     if (!printer_ || printer_->printerName() != name) {
@@ -514,7 +526,7 @@ QPrinter &FormPrt::printer()
     return *printer_;
 }
 
-void FormPrt::applyProfile(ProfileSource which)
+void PrintDialog::applyProfile(ProfileSource which)
 {
     const int row = model_.sheet.paperIndex;
     if (row < 0 || row >= kPaperRows) return;
@@ -545,7 +557,7 @@ void FormPrt::applyProfile(ProfileSource which)
     if (parsed.readable(ProfileVerticalMm)) setAdjustment(top_, p.verticalMm);
 }
 
-void FormPrt::storeProfile()
+void PrintDialog::storeProfile()
 {
     const int row = model_.sheet.paperIndex;
     if (row < 0 || row >= kPaperRows) return;
@@ -565,7 +577,7 @@ void FormPrt::storeProfile()
     model_.paperTable[row].printerProfile = writeProfile(p);
 }
 
-void FormPrt::requestRedraw()
+void PrintDialog::requestRedraw()
 {
     if (deferRedraw_ > 0) {
         redrawPending_ = true;
@@ -574,7 +586,7 @@ void FormPrt::requestRedraw()
     redrawPreview();
 }
 
-void FormPrt::redrawPreview()
+void PrintDialog::redrawPreview()
 {
     redrawPending_ = false;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -597,13 +609,13 @@ void FormPrt::redrawPreview()
     previewPicture_->setPixmap(QPixmap::fromImage(previewPicture(raster_.image(), r.size(), model_.print.preview180)));
 }
 
-void FormPrt::tagCountEdited(const QString &text)
+void PrintDialog::tagCountEdited(const QString &text)
 {
     model_.print.tagCount = text;
     requestRedraw();
 }
 
-void FormPrt::stepField(QLineEdit *field, int delta, int minimum)
+void PrintDialog::stepField(QLineEdit *field, int delta, int minimum)
 {
     const double v = entryNumber(field->text()) + delta;
     if (delta > 0 || v >= minimum) field->setText(plainNumber(v));
@@ -611,18 +623,18 @@ void FormPrt::stepField(QLineEdit *field, int delta, int minimum)
     field->setCursorPosition(field->text().size());
 }
 
-QString FormPrt::orientationLabel(bool orientationChanged, bool preview180)
+QString PrintDialog::orientationLabel(bool orientationChanged, bool preview180)
 {
     if (!orientationChanged) return preview180 ? QStringLiteral("印刷方向↑") : QStringLiteral("印刷方向↓");
     return preview180 ? QStringLiteral("印刷方向←") : QStringLiteral("印刷方向→");
 }
 
-void FormPrt::updateOrientationLabel()
+void PrintDialog::updateOrientationLabel()
 {
     orientationLabel_->setText(orientationLabel(orientation_->isChecked(), preview180_->isChecked()));
 }
 
-void FormPrt::offerStrip(bool offered)
+void PrintDialog::offerStrip(bool offered)
 {
     for (QWidget *w : {static_cast<QWidget *>(strip_), static_cast<QWidget *>(tagLabel_), static_cast<QWidget *>(tagCount_),
                        static_cast<QWidget *>(tagUp_), static_cast<QWidget *>(tagDown_)})
@@ -630,11 +642,11 @@ void FormPrt::offerStrip(bool offered)
     if (!offered) strip_->setChecked(false);
 }
 
-void FormPrt::setCopies(const QString &copies) { copies_->setText(copies); }
+void PrintDialog::setCopies(const QString &copies) { copies_->setText(copies); }
 
-void FormPrt::setPaperName(const QString &name) { paperName_->setText(name); }
+void PrintDialog::setPaperName(const QString &name) { paperName_->setText(name); }
 
-void FormPrt::showOptionsPanel(bool on)
+void PrintDialog::showOptionsPanel(bool on)
 {
     if (on) {
         optionsPanel_->setGeometry(QRect(leftColumn_->mapTo(this, QPoint(0, 0)), leftColumn_->size()));
@@ -643,7 +655,7 @@ void FormPrt::showOptionsPanel(bool on)
     optionsPanel_->setVisible(on);
 }
 
-PrintOutcome FormPrt::showModal()
+PrintOutcome PrintDialog::showModal()
 {
     if (!prepared_) prepare();
     outcome_ = PrintOutcome::Cancel;
@@ -652,7 +664,7 @@ PrintOutcome FormPrt::showModal()
     return outcome_;
 }
 
-void FormPrt::closePrintDialog(PrintOutcome outcome)
+void PrintDialog::closePrintDialog(PrintOutcome outcome)
 {
     // The print goes out first: a print that did not happen takes no log.
     if (outcome == PrintOutcome::Print && printNow) {
@@ -665,7 +677,7 @@ void FormPrt::closePrintDialog(PrintOutcome outcome)
     finishClosing(outcome);
 }
 
-void FormPrt::finishClosing(PrintOutcome outcome)
+void PrintDialog::finishClosing(PrintOutcome outcome)
 {
     // 3. The outcome for the caller.
     outcome_ = outcome;
@@ -678,7 +690,7 @@ void FormPrt::finishClosing(PrintOutcome outcome)
     hide();
 }
 
-void FormPrt::normaliseCounts()
+void PrintDialog::normaliseCounts()
 {
     for (QLineEdit *field : {copies_, tagCount_}) {
         QString t = toHalfWidth(field->text());
@@ -692,7 +704,7 @@ void FormPrt::normaliseCounts()
     model_.print.tagCount = tagCount_->text();
 }
 
-void FormPrt::writeLastPrinter()
+void PrintDialog::writeLastPrinter()
 {
     if (paths_.settingsFolder.isEmpty()) return;
     LastPrinter last;
@@ -701,26 +713,26 @@ void FormPrt::writeLastPrinter()
     writeTextLines(lastPrinterPath(paths_.settingsFolder), ozn::writeLastPrinter(last));
 }
 
-void FormPrt::reject()
+void PrintDialog::reject()
 {
     // The Escape key is the cancel button.
     closePrintDialog(PrintOutcome::Cancel);
 }
 
-void FormPrt::closeEvent(QCloseEvent *event)
+void PrintDialog::closeEvent(QCloseEvent *event)
 {
     // The close box cancels without the log and without storing the profile.
     if (isVisible()) finishClosing(PrintOutcome::Cancel);
     event->accept();
 }
 
-void FormPrt::changeEvent(QEvent *event)
+void PrintDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) showOptionsPanel(false);
     QDialog::changeEvent(event);
 }
 
-bool FormPrt::eventFilter(QObject *watched, QEvent *event)
+bool PrintDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && (watched == tagCount_ || watched == copies_)) {
         const int key = static_cast<QKeyEvent *>(event)->key();

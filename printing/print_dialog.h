@@ -6,6 +6,7 @@
 #include "engine/pictures.h"
 #include "engine/preview.h"
 #include "engine/surface.h"
+#include "printing/print_log.h"
 #include "sheet/model.h"
 #include "sheet/startup.h"
 
@@ -34,13 +35,13 @@ inline const QString kNoPrinterMessage =
     QStringLiteral("プリンタが接続されていないか、プリンタドライバがインストールされていません");
 inline const QString kPrinterFixedMarker = QStringLiteral("Op_prtfix.txt");
 
-class FormPrt : public QDialog {
+class PrintDialog : public QDialog {
     Q_OBJECT
 public:
     // The dialog edits the model's print options directly and draws its preview from the
     // main window's preview geometry.
-    FormPrt(Model &model, Preview &preview, const LayoutEnv &env, QWidget *parent = nullptr);
-    ~FormPrt() override;
+    PrintDialog(Model &model, Preview &preview, const LayoutEnv &env, QWidget *parent = nullptr);
+    ~PrintDialog() override;
 
     // Folders for the last-printer file, the marker file and the pictures; then prepare().
     void setPaths(const AppPaths &paths);
@@ -69,7 +70,7 @@ public:
     // Option changes made while one of these lives are drawn once, when the last one ends.
     class RedrawBatch {
     public:
-        explicit RedrawBatch(FormPrt &dialog) : dialog_(dialog) { ++dialog_.deferRedraw_; }
+        explicit RedrawBatch(PrintDialog &dialog) : dialog_(dialog) { ++dialog_.deferRedraw_; }
         ~RedrawBatch()
         {
             if (--dialog_.deferRedraw_ == 0 && dialog_.redrawPending_) dialog_.redrawPreview();
@@ -78,7 +79,7 @@ public:
         RedrawBatch &operator=(const RedrawBatch &) = delete;
 
     private:
-        FormPrt &dialog_;
+        PrintDialog &dialog_;
     };
     // "印刷部数" (after printing, and a record's copies).
     void setCopies(const QString &copies);
@@ -101,8 +102,11 @@ public:
     const EngineResources &resources() const { return res_; }
     const LayoutEnv &layoutEnv() const { return env_; }
 
+    // What the print log records of the dialog now: its settings, and its picture when they
+    // ask for a log.
+    PrintLogShot printLogShot();
     // Runs the print log while the dialog closes: the real log unless replaced.
-    std::function<void(FormPrt &)> takePrintLog;
+    std::function<void(PrintDialog &)> takePrintLog;
     // "印刷開始" prints through this first, while the dialog is still on screen: false when
     // nothing went out (the user has been told), and the dialog then stays open with no log
     // taken and no profile stored. Without it the dialog just closes.

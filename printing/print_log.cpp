@@ -1,17 +1,17 @@
 #include "printing/print_log.h"
 
+#include "common/atomic_file.h"
 #include "common/folders.h"
 #include "engine/surface.h"
 #include "platform/printers.h"
 #include "platform/prompts.h"
 #include "printing/png_library.h"
-#include "printing/print_dialog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -58,16 +58,15 @@ void printLogPage(const QString &printerName, const QString &stamp, const QImage
 
 } // namespace
 
-PrintLogReport takePrintLog(FormPrt &dialog, const QString &driveRoot)
+PrintLogReport takePrintLog(const PrintLogShot &logShot, const QString &driveRoot)
 {
     PrintLogReport report;
     // 1. The settings. 2. The stamp.
-    const PrintLogSettings s = readPrintLogSettings(dialog.paths().settingsFolder);
+    const PrintLogSettings &s = logShot.settings;
     if (!s.savePicture && !s.printPage) return report;
     const QString stamp = logStamp(QDateTime::currentDateTime());
     const QString folder = logFolder(driveRoot);
-    // The dialog's client area as it is shown.
-    const QImage shot = dialog.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shot = logShot.picture.convertToFormat(QImage::Format_RGB32);
 
     // 3. The picture. The folder is made with its parent, so a missing data folder at the
     // drive root does not lose the log.
@@ -84,13 +83,13 @@ PrintLogReport takePrintLog(FormPrt &dialog, const QString &driveRoot)
         QDir().mkpath(folder);
         const QString bitmap = joinPath(folder, kLogBitmapName);
         QImage picture = shot;
-        if (shot.save(bitmap, "BMP")) {
+        if (writeFileAtomically(bitmap, [&shot](QIODevice &out) { return QImageWriter(&out, "bmp").write(shot); })) {
             const QImage read(bitmap);
             if (!read.isNull()) picture = read;
         }
-        const QString dialogPrinter = dialog.model().print.printerName;
+        const QString &dialogPrinter = logShot.dialogPrinter;
         if (s.printer != programPrinter()) setProgramPrinter(s.printer);
-        printLogPage(programPrinter(), stamp, picture, QFontInfo(dialog.font()).family());
+        printLogPage(programPrinter(), stamp, picture, logShot.faceName);
         report.pagePrinted = true;
         report.pagePrinter = programPrinter();
         QFile::remove(bitmap);

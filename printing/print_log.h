@@ -5,11 +5,10 @@
 #include "printing/print_files.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 
 namespace ozn {
-
-class FormPrt;
 
 inline const QString kLogFolderName = QStringLiteral("LogPng");
 inline const QString kLogBitmapName = QStringLiteral("tmp.bmp");
@@ -30,7 +29,15 @@ struct PrintLogReport {
     QString pagePrinter; // the printer the log page went to
 };
 
-// Takes the log of the dialog as it is on screen now.
-PrintLogReport takePrintLog(FormPrt &dialog, const QString &driveRoot);
+// What a log records of the dialog as the user left it.
+struct PrintLogShot {
+    PrintLogSettings settings;
+    QImage picture;        // the dialog's client area as shown; null when nothing is logged
+    QString dialogPrinter; // the printer chosen in the dialog, set again after the log page
+    QString faceName;      // the face of the stamp on the log page
+};
+
+// Saves and/or prints the log as the shot's settings say.
+PrintLogReport takePrintLog(const PrintLogShot &shot, const QString &driveRoot);
 
 } // namespace ozn

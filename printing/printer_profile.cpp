@@ -78,13 +78,6 @@ QString *textOf(PrinterProfile &p, unsigned field)
     }
 }
 
-// A number written back as the user would type it: 5, -2.5, 0.
-QString plainNumber(double v)
-{
-    if (v == 0) return QStringLiteral("0"); // no "-0"
-    return QString::number(v, 'g', 15);
-}
-
 // Two columns for an index. Indexes of 100 and more (a driver with that many papers)
 // carry their tens in a letter (A0 = 100 .. Z9 = 359), which an older reader takes as 0,
 // "Auto", instead of shifting every later column.

@@ -1,5 +1,6 @@
 #include "turn/turn.h"
 
+#include "common/atomic_file.h"
 #include "common/widths.h"
 
 #include <QBuffer>
@@ -7,7 +8,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -193,15 +193,9 @@ QImage turnImage(const QImage &source, TurnMode mode)
 bool writeBmpAtomically(const QImage &image, const QString &path)
 {
     if (image.isNull()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QImageWriter writer(&file, "bmp");
     // RGB32 is written as 24 bits per pixel.
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    return writeFileAtomically(path, [&rgb](QIODevice &out) { return QImageWriter(&out, "bmp").write(rgb); });
 }
 
 bool runTurn(const QString &commandLine)

@@ -69,3 +69,15 @@ TEST(Numbers, RoundingStopsAtTheEndsOfTheRange)
     EXPECT_EQ(clampToInt(-4294967297LL), -2147483647 - 1);
     EXPECT_EQ(clampToInt(-5), -5);
 }
+
+// The one way numbers are written back into boxes and list lines (copies, offsets, sheet
+// counts): whole numbers without a fraction, no "-0", fractions as typed.
+TEST(Numbers, PlainNumber)
+{
+    struct { double value; const char *text; } cases[] = {
+        {0, "0"}, {-0.0, "0"}, {3, "3"}, {-1, "-1"}, {2.5, "2.5"}, {-2.5, "-2.5"}, {0.1 + 0.2, "0.3"},
+        {999, "999"}, {1000000, "1000000"}, {123456789012345.0, "123456789012345"},
+        {999999999999999.0, "999999999999999"}, {1e15, "1e+15"}, {0.00001, "1e-05"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(plainNumber(c.value), QString::fromLatin1(c.text)) << c.text;
+}

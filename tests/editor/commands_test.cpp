@@ -37,9 +37,6 @@ const Placement kPlacements[] = {
 const QList<Command> kBuiltSettingsWindows = {Command::PaperRegistry, Command::InscriptionRegistry,
                                               Command::BasicSettings, Command::FrameLayoutSettings};
 
-// Commands with no place in the main window itself; other windows show them.
-const Command kUnplaced[] = {Command::ColourSettings};
-
 class CommandTest : public EditorWindowTest {
 protected:
     // Clicks the entry of an open pop-up menu the way a user does.
@@ -83,7 +80,8 @@ protected:
     }
 };
 
-TEST_F(CommandTest, UnprovidedCommandsAreDisabledAndSaySo)
+// A command nobody provides is disabled, and otherwise shows as it does when provided.
+TEST_F(CommandTest, UnprovidedCommandsAreDisabled)
 {
     for (const Placement &p : kPlacements) {
         SCOPED_TRACE(p.widget);
@@ -91,20 +89,18 @@ TEST_F(CommandTest, UnprovidedCommandsAreDisabledAndSaySo)
         QAction *action = window->command(p.id);
         ASSERT_NE(action, nullptr);
         EXPECT_FALSE(action->isEnabled());
-        EXPECT_EQ(action->toolTip(), kNotAvailableTip);
-        if (p.menuEntry) {
-            QMenu *menu = child<QMenu>(p.widget);
-            EXPECT_TRUE(menu->actions().contains(action));
-            EXPECT_EQ(menuTooltip(menu, action), kNotAvailableTip);
-        } else {
-            auto *w = child<QWidget>(p.widget);
-            EXPECT_FALSE(w->isEnabled());
-            EXPECT_EQ(w->toolTip(), kNotAvailableTip);
-        }
-    }
-    for (Command id : kUnplaced) {
-        EXPECT_FALSE(window->command(id)->isEnabled());
-        EXPECT_EQ(window->command(id)->toolTip(), kNotAvailableTip);
+        const auto shownTip = [&] {
+            return p.menuEntry ? menuTooltip(child<QMenu>(p.widget), action) : child<QWidget>(p.widget)->toolTip();
+        };
+        if (p.menuEntry) EXPECT_TRUE(child<QMenu>(p.widget)->actions().contains(action));
+        else EXPECT_FALSE(child<QWidget>(p.widget)->isEnabled());
+        const QString tip = action->toolTip();
+        const QString shown = shownTip();
+        EXPECT_EQ(tip, action->text().remove(u'&')) << "a command's tooltip is its caption unless it has its own";
+        window->provideCommand(p.id, [] {});
+        EXPECT_EQ(action->toolTip(), tip);
+        EXPECT_EQ(shownTip(), shown);
+        window->provideCommand(p.id, {});
     }
     // What the window serves itself is ready.
     QList<Command> ready = {Command::NewSheet, Command::SupportPage, Command::Manual, Command::Settings,
@@ -113,7 +109,6 @@ TEST_F(CommandTest, UnprovidedCommandsAreDisabledAndSaySo)
     ready += kBuiltSettingsWindows;
     for (Command id : ready) {
         EXPECT_TRUE(window->command(id)->isEnabled()) << window->command(id)->objectName().toStdString();
-        EXPECT_NE(window->command(id)->toolTip(), kNotAvailableTip);
     }
     // The picture item has no menu yet either.
     QImage photo(60, 40, QImage::Format_RGB32);
@@ -124,7 +119,7 @@ TEST_F(CommandTest, UnprovidedCommandsAreDisabledAndSaySo)
     auto *picture = child<MenuBarItem>("menuPicture");
     EXPECT_TRUE(picture->isVisible());
     EXPECT_FALSE(picture->isEnabled());
-    EXPECT_EQ(picture->toolTip(), kNotAvailableTip);
+    EXPECT_TRUE(picture->toolTip().isEmpty());
 }
 
 TEST_F(CommandTest, ProvidedCommandRunsOnceFromEachOfItsElements)
@@ -136,19 +131,14 @@ TEST_F(CommandTest, ProvidedCommandRunsOnceFromEachOfItsElements)
         window->provideCommand(p.id, [&runs] { ++runs; });
         QAction *action = window->command(p.id);
         EXPECT_TRUE(action->isEnabled());
-        EXPECT_NE(action->toolTip(), kNotAvailableTip);
-        if (p.menuEntry) {
-            EXPECT_NE(menuTooltip(child<QMenu>(p.widget), action), kNotAvailableTip);
-        } else {
-            EXPECT_TRUE(child<QWidget>(p.widget)->isEnabled());
-            EXPECT_NE(child<QWidget>(p.widget)->toolTip(), kNotAvailableTip);
-        }
+        if (!p.menuEntry) EXPECT_TRUE(child<QWidget>(p.widget)->isEnabled());
+        const QString tip = action->toolTip();
         press(p);
         EXPECT_EQ(runs, 1);
-        // Withdrawn again, the element is inert and says so.
+        // Withdrawn again, the element is inert.
         window->provideCommand(p.id, {});
         EXPECT_FALSE(action->isEnabled());
-        EXPECT_EQ(action->toolTip(), kNotAvailableTip);
+        EXPECT_EQ(action->toolTip(), tip);
         press(p);
         EXPECT_EQ(runs, 1);
     }

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -85,6 +86,26 @@ TEST(ColourDialogTest, PaletteClickFillsTheBoxes)
     EXPECT_EQ(d.box(1)->text(), "255");
     EXPECT_EQ(d.box(2)->text(), "0");
     EXPECT_EQ(d.swatchColour(), 0x00FFFFu);
+}
+
+// OK above キャンセル in one vertical button box, as the dialog always showed them.
+TEST(ColourDialogTest, OkAboveCancelInOneButtonBox)
+{
+    ColourDialog d;
+    EXPECT_EQ(d.objectName(), QStringLiteral("FormCol"));
+    d.show();
+    QApplication::processEvents();
+    auto *box = d.findChild<QDialogButtonBox *>(QStringLiteral("buttons"));
+    ASSERT_NE(box, nullptr);
+    auto *ok = d.findChild<QPushButton *>(QStringLiteral("buttonOK"));
+    auto *cancel = d.findChild<QPushButton *>(QStringLiteral("buttonCancel"));
+    ASSERT_NE(ok, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(box->buttonRole(ok), QDialogButtonBox::AcceptRole);
+    EXPECT_EQ(box->buttonRole(cancel), QDialogButtonBox::RejectRole);
+    EXPECT_LT(ok->mapTo(&d, QPoint()).y(), cancel->mapTo(&d, QPoint()).y());
+    EXPECT_TRUE(ok->isDefault());
+    d.hide();
 }
 
 TEST(ColourDialogTest, BoxesAreClampedAndRead)

@@ -99,7 +99,7 @@ TEST_F(NameMarksWindow, ConverterShowsCandidatesAsTheyPrint)
     window->nameBox()->setPlainText(u"吉田"_qs);
     QStringList offered, tips;
     bool pictured = true;
-    test::whenModal<FormIJITAISEARCH>([&](FormIJITAISEARCH *c) {
+    test::whenModal<VariantSearchDialog>([&](VariantSearchDialog *c) {
         offered = c->candidates();
         for (int i = 0; i < 2; ++i) {
             auto *b = c->findChild<QPushButton *>(QStringLiteral("candidate_%1").arg(i));

@@ -105,7 +105,12 @@ protected:
     void SetUp() override
     {
         nameBox = new QPlainTextEdit;
-        helper = std::make_unique<FormNAMESEARCH>(fixture(), nameBox);
+        helper = std::make_unique<NameSearchDialog>(fixture());
+        // As the main window wires it.
+        QObject::connect(helper.get(), &NameSearchDialog::namePicked, nameBox, [this](const QString &name) {
+            picked << name;
+            addNameLine(nameBox, name);
+        });
         helper->show();
     }
     void TearDown() override
@@ -130,7 +135,8 @@ protected:
 
     test::TempHome home;
     QPlainTextEdit *nameBox = nullptr;
-    std::unique_ptr<FormNAMESEARCH> helper;
+    QStringList picked; // every namePicked, in order
+    std::unique_ptr<NameSearchDialog> helper;
 };
 
 TEST_F(NameHelperWindow, KeyboardHasTheKanaTableFromRightToLeftThenTheMarks)
@@ -181,8 +187,8 @@ TEST_F(NameHelperWindow, KeysAppendAndTheListFollows)
 // A short first name must not make the list's columns too narrow for the longer ones.
 TEST(NameHelperList, ColumnsFitTheLongestNameFound)
 {
-    QPlainTextEdit box;
-    FormNAMESEARCH helper(nameTableFromLines({u"堺,ｻｶｲ"_qs, u"佐々木小次郎,ｻｻｷｺｼﾞﾛｳ"_qs}), &box);
+    NameSearchDialog helper(nameTableFromLines({u"堺,ｻｶｲ"_qs, u"佐々木小次郎,ｻｻｷｺｼﾞﾛｳ"_qs}));
+    EXPECT_EQ(helper.objectName(), QStringLiteral("FormNAMESEARCH"));
     helper.show();
     helper.pressKey(u"さ"_qs);
     auto *view = helper.findChild<QListView *>(QStringLiteral("resultList"));
@@ -216,6 +222,7 @@ TEST_F(NameHelperWindow, PickingAddsALineAndEmptiesTheReading)
     view->setCurrentIndex(view->model()->index(0, 0));
     test::sendKey(view, Qt::Key_Return);
     EXPECT_EQ(nameBox->toPlainText(), u"佐藤"_qs);
+    EXPECT_EQ(picked, (QStringList{u"田中"_qs, u"佐藤"_qs}));
 }
 
 // ---- through the main window ----
@@ -239,7 +246,7 @@ TEST_F(NameHelperCommand, ButtonOpensTheHelperAndAPickReachesTheNameFrame)
     ASSERT_TRUE(window->command(Command::NameSearch)->isEnabled());
     window->nameBox()->setPlainText(u"山田"_qs);
     bool seen = false;
-    test::whenModal<FormNAMESEARCH>([](FormNAMESEARCH *helper) {
+    test::whenModal<NameSearchDialog>([](NameSearchDialog *helper) {
         helper->pressKey(u"た"_qs);
         helper->pressKey(u"な"_qs);
         EXPECT_EQ(helper->results(), (QStringList{u"田中"_qs, u"田名部"_qs}));
@@ -250,14 +257,14 @@ TEST_F(NameHelperCommand, ButtonOpensTheHelperAndAPickReachesTheNameFrame)
     EXPECT_EQ(window->nameBox()->toPlainText(), u"山田\n田名部"_qs);
     EXPECT_EQ(frame(FrameSlot::Name).text, u"山田\r\n田名部"_qs);
     // Discarded when closed.
-    EXPECT_EQ(window->findChild<FormNAMESEARCH *>(), nullptr);
+    EXPECT_EQ(window->findChild<NameSearchDialog *>(), nullptr);
 }
 
 TEST_F(NameHelperCommand, MissingTableIsReportedAndNothingOpens)
 {
     QFile::remove(QDir(tables.path()).filePath(kNameTableFile));
     bool seen = false;
-    test::whenModal<FormNAMESEARCH>([](FormNAMESEARCH *) {}, &seen);
+    test::whenModal<NameSearchDialog>([](NameSearchDialog *) {}, &seen);
     window->command(Command::NameSearch)->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(seen);
@@ -271,7 +278,7 @@ TEST_F(NameHelperCommand, RealTableFromTheProgramFolder)
     AppPaths paths;
     paths.programFolder = QStringLiteral(OZN_STAGE_DIR);
     window->setPaths(paths);
-    test::whenModal<FormNAMESEARCH>([](FormNAMESEARCH *helper) {
+    test::whenModal<NameSearchDialog>([](NameSearchDialog *helper) {
         for (const char16_t *k : {u"た", u"な", u"か"}) helper->pressKey(QString::fromUtf16(k));
         const int row = int(helper->results().indexOf(u"田中"_qs));
         ASSERT_GE(row, 0);

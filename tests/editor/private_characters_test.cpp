@@ -15,8 +15,8 @@ QChar privateChar(int index) { return QChar(char16_t(0xE000 + index)); }
 
 TEST(PrivateCharacters, ListHoldsTheUserDefinedAreaInEightColumns)
 {
-    QPlainTextEdit box;
-    FormGaiji list(QStringLiteral("IPAmj明朝"), &box);
+    PrivateCharacterDialog list(QStringLiteral("IPAmj明朝"));
+    EXPECT_EQ(list.objectName(), QStringLiteral("FormGaiji"));
     QTableWidget *table = list.list();
     ASSERT_EQ(table->columnCount(), 8);
     ASSERT_EQ(table->rowCount(), 235);
@@ -61,8 +61,7 @@ TEST(PrivateCharacters, InsertAtCaretTable)
 // A face without private-use glyphs: each cell shows its code point small and grey.
 TEST(PrivateCharacters, MissingGlyphsShowTheCodePointInGrey)
 {
-    QPlainTextEdit box;
-    FormGaiji list(QStringLiteral("DejaVu Sans"), &box);
+    PrivateCharacterDialog list(QStringLiteral("DejaVu Sans"));
     list.resize(520, 400);
     list.show();
     QApplication::processEvents();
@@ -106,7 +105,7 @@ TEST_F(PrivateCharacterCommand, ClickInsertsAtTheCaretsStartAndCloses)
     start.setPosition(0);
     window->nameBox()->setTextCursor(start);
     bool seen = false;
-    test::whenModal<FormGaiji>([](FormGaiji *list) {
+    test::whenModal<PrivateCharacterDialog>([](PrivateCharacterDialog *list) {
         QTableWidget *table = list->list();
         table->scrollToTop();
         const QRect cell = table->visualItemRect(table->item(0, 2));
@@ -118,7 +117,7 @@ TEST_F(PrivateCharacterCommand, ClickInsertsAtTheCaretsStartAndCloses)
     EXPECT_EQ(window->nameBox()->toPlainText(), QString(privateChar(2)) + u"山田"_qs);
     EXPECT_EQ(window->nameBox()->textCursor().position(), 1);
     EXPECT_EQ(frame(FrameSlot::Name).text, QString(privateChar(2)) + u"山田"_qs);
-    EXPECT_EQ(window->findChild<FormGaiji *>(), nullptr);
+    EXPECT_EQ(window->findChild<PrivateCharacterDialog *>(), nullptr);
 }
 
 TEST_F(PrivateCharacterCommand, CtrlGAndEnterInsertTheSelectedCharacter)
@@ -126,7 +125,7 @@ TEST_F(PrivateCharacterCommand, CtrlGAndEnterInsertTheSelectedCharacter)
     window->nameBox()->setPlainText(u"山田"_qs);
     window->nameBox()->moveCursor(QTextCursor::End);
     bool seen = false;
-    test::whenModal<FormGaiji>([](FormGaiji *list) {
+    test::whenModal<PrivateCharacterDialog>([](PrivateCharacterDialog *list) {
         list->list()->setCurrentCell(234, 7);
         test::sendKey(list->list(), Qt::Key_Return);
     }, &seen);
@@ -142,7 +141,7 @@ TEST_F(PrivateCharacterCommand, ListUsesTheNameFramesFace)
 {
     frame(FrameSlot::Name).faceName = QStringLiteral("IPAmj明朝");
     QString face;
-    test::whenModal<FormGaiji>([&face](FormGaiji *list) {
+    test::whenModal<PrivateCharacterDialog>([&face](PrivateCharacterDialog *list) {
         face = list->faceName();
     });
     window->command(Command::PrivateCharacters)->trigger();

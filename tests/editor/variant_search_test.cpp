@@ -75,7 +75,7 @@ class Converter : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        converter = std::make_unique<FormIJITAISEARCH>(fixture());
+        converter = std::make_unique<VariantSearchDialog>(fixture());
         converter->show();
     }
     QPushButton *button(const char *name) { return converter->findChild<QPushButton *>(QLatin1String(name)); }
@@ -83,7 +83,7 @@ protected:
     {
         return converter->findChild<QPlainTextEdit *>(QStringLiteral("textName"))->textCursor().selectedText();
     }
-    std::unique_ptr<FormIJITAISEARCH> converter;
+    std::unique_ptr<VariantSearchDialog> converter;
 };
 
 TEST_F(Converter, EightCharacterGroupOffersSixButtons)
@@ -208,7 +208,7 @@ TEST_F(VariantCommand, MissingTableGivesOneMessageOnly)
     QFile::remove(QDir(tables.path()).filePath(kVariantTableFile));
     window->nameBox()->setPlainText(u"吉田"_qs);
     bool seen = false;
-    test::whenModal<FormIJITAISEARCH>([](FormIJITAISEARCH *) {}, &seen);
+    test::whenModal<VariantSearchDialog>([](VariantSearchDialog *) {}, &seen);
     window->variantSearchButton()->click();
     QApplication::processEvents();
     EXPECT_FALSE(seen);
@@ -224,7 +224,7 @@ TEST_F(VariantCommand, NameWithoutVariantsGivesTheNothingFoundMessage)
 {
     window->nameBox()->setPlainText(u"山田"_qs);
     bool seen = false;
-    test::whenModal<FormIJITAISEARCH>([](FormIJITAISEARCH *) {}, &seen);
+    test::whenModal<VariantSearchDialog>([](VariantSearchDialog *) {}, &seen);
     window->variantSearchButton()->click();
     QApplication::processEvents();
     EXPECT_FALSE(seen);
@@ -238,7 +238,7 @@ TEST_F(VariantCommand, ChosenVariantReachesTheNameFrameWithTheDoneMessage)
 {
     window->nameBox()->setPlainText(u"高橋\n辺見"_qs);
     bool seen = false;
-    test::whenModal<FormIJITAISEARCH>([](FormIJITAISEARCH *c) {
+    test::whenModal<VariantSearchDialog>([](VariantSearchDialog *c) {
         EXPECT_EQ(c->candidates(), (QStringList{u"高"_qs, u"髙"_qs}));
         c->choose(1);
         c->keep(); // at 辺
@@ -254,7 +254,7 @@ TEST_F(VariantCommand, ChosenVariantReachesTheNameFrameWithTheDoneMessage)
 TEST_F(VariantCommand, ClosingTheWindowKeepsWhatWasChosenAndTheConverterIsReused)
 {
     window->nameBox()->setPlainText(u"高辺"_qs);
-    test::whenModal<FormIJITAISEARCH>([](FormIJITAISEARCH *c) {
+    test::whenModal<VariantSearchDialog>([](VariantSearchDialog *c) {
         c->choose(1);
         c->close(); // before 辺 is decided
     });
@@ -264,21 +264,21 @@ TEST_F(VariantCommand, ClosingTheWindowKeepsWhatWasChosenAndTheConverterIsReused
     EXPECT_EQ(prompts.shown()[0].text, u"異字体変換 - 完了"_qs);
 
     // The table is kept even when the file goes; the review starts again at the first character.
-    FormIJITAISEARCH *first = window->findChild<FormIJITAISEARCH *>();
+    VariantSearchDialog *first = window->findChild<VariantSearchDialog *>();
     ASSERT_NE(first, nullptr);
     QFile::remove(QDir(tables.path()).filePath(kVariantTableFile));
     int position = -1;
-    test::whenModal<FormIJITAISEARCH>([&position](FormIJITAISEARCH *c) { position = c->reviewPosition(); });
+    test::whenModal<VariantSearchDialog>([&position](VariantSearchDialog *c) { position = c->reviewPosition(); });
     window->command(Command::VariantSearch)->trigger();
     EXPECT_EQ(position, 0);
-    EXPECT_EQ(window->findChildren<FormIJITAISEARCH *>().size(), 1);
-    EXPECT_EQ(window->findChild<FormIJITAISEARCH *>(), first);
+    EXPECT_EQ(window->findChildren<VariantSearchDialog *>().size(), 1);
+    EXPECT_EQ(window->findChild<VariantSearchDialog *>(), first);
 }
 
 TEST_F(VariantCommand, EmptyNameOpensNothing)
 {
     bool seen = false;
-    test::whenModal<FormIJITAISEARCH>([](FormIJITAISEARCH *) {}, &seen);
+    test::whenModal<VariantSearchDialog>([](VariantSearchDialog *) {}, &seen);
     window->command(Command::VariantSearch)->trigger();
     QApplication::processEvents();
     EXPECT_FALSE(seen);
@@ -293,7 +293,7 @@ TEST_F(VariantCommand, RealTableOffersTheFamilyNameVariant)
     window->setPaths(paths);
     window->nameBox()->setPlainText(u"高橋"_qs);
     QStringList offered;
-    test::whenModal<FormIJITAISEARCH>([&offered](FormIJITAISEARCH *c) {
+    test::whenModal<VariantSearchDialog>([&offered](VariantSearchDialog *c) {
         offered = c->candidates();
         const int i = int(offered.indexOf(u"髙"_qs));
         if (i >= 0) c->choose(i);
@@ -311,7 +311,7 @@ TEST_F(VariantCommand, RealTableOffersYoshiAndWritesItBackWhole)
     window->setPaths(paths);
     window->nameBox()->setPlainText(u"吉田"_qs);
     QStringList offered;
-    test::whenModal<FormIJITAISEARCH>([&offered](FormIJITAISEARCH *c) {
+    test::whenModal<VariantSearchDialog>([&offered](VariantSearchDialog *c) {
         offered = c->candidates();
         const int i = int(offered.indexOf(kYoshi));
         if (i >= 0) c->choose(i);

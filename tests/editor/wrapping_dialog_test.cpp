@@ -64,6 +64,24 @@ TEST_F(WrappingDialogTest, OpeningPutsBackMissingDefaults)
     EXPECT_EQ(d.findChild<QLabel *>("hint")->text(), QStringLiteral("※ドラッグ＆ドロップして下さい"));
 }
 
+// A default that cannot be put back is reported once, in the window's caption, and the
+// window still opens.
+TEST_F(WrappingDialogTest, ADefaultThatCannotBeWrittenIsReported)
+{
+    paths.programFolder = home.path() + "/ozn30";
+    for (const QString &name : kWrappingPictureNames) home.writeFile("ozn30/" + name, "default " + name.toUtf8());
+    // A file where the picture folder belongs: nothing can be written into it.
+    home.writeFile("data/" + QFileInfo(wrappingPictureFolder(paths)).fileName(), "in the way");
+    WrappingPictureDialog d(paths, "Orizen30");
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].caption, QStringLiteral("Orizen30"));
+    EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("簡易包装紙の画像 ") + kWrappingPictureNames[0] +
+                                           QStringLiteral(" を書き込めません\r\n\r\n") + wrappingPictureFolder(paths) +
+                                           QStringLiteral(" に書き込めるか、ディスクの空き容量が足りているかをご確認ください。"));
+    EXPECT_EQ(fileBytes(wrappingPictureFolder(paths)), QByteArray("in the way"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("簡易包装紙"));
+}
+
 TEST_F(WrappingDialogTest, DroppedPictureIsStoredWithATurnedQuarterCopy)
 {
     ASSERT_TRUE(QFileInfo(programFile("turn")).isExecutable()) << "the build did not stage turn";

@@ -1,4 +1,5 @@
 #include "engine/geometry.h"
+#include "engine/frame_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@ namespace {
 
 class PrintCommandTest : public PrintDialogTest {
 protected:
-    PrintCommandReport run(const std::function<void(FormPrt &)> &whileShown, PrintCommandHooks hooks = {})
+    PrintCommandReport run(const std::function<void(PrintDialog &)> &whileShown, PrintCommandHooks hooks = {})
     {
         if (!dialog) makeDialog();
         whenShown(whileShown);
@@ -32,7 +32,7 @@ TEST_F(PrintCommandTest, TwoExportsGiveTheFirstTwoNamesHoldingThePageRaster)
     m.print.printMizuhiki = true;
     m.sheet.frame(FrameSlot::Name).text = "山田太郎";
     applyPaper(m, pv, res, env, 2, false);
-    const PrintCommandReport first = run([this](FormPrt &) { press("CommandImage"); });
+    const PrintCommandReport first = run([this](PrintDialog &) { press("CommandImage"); });
     EXPECT_EQ(first.outcome, PrintOutcome::ImageFile);
     ASSERT_EQ(first.exported, ExportResult::Written);
     EXPECT_EQ(first.exportedPath, home.desktop() + "/熨斗000.png");
@@ -40,12 +40,12 @@ TEST_F(PrintCommandTest, TwoExportsGiveTheFirstTwoNamesHoldingThePageRaster)
     EXPECT_EQ(raster.size(), QSize(qRound(210 * kPixelsPerMm), qRound(297 * kPixelsPerMm)));
     EXPECT_EQ(QImage(first.exportedPath).convertToFormat(QImage::Format_RGB32), raster);
 
-    const PrintCommandReport second = run([this](FormPrt &) { press("CommandImage"); });
+    const PrintCommandReport second = run([this](PrintDialog &) { press("CommandImage"); });
     EXPECT_EQ(second.exportedPath, home.desktop() + "/熨斗001.png");
     EXPECT_EQ(QImage(second.exportedPath).convertToFormat(QImage::Format_RGB32), dialog->pageRaster().image());
 
     ASSERT_TRUE(QFile::remove(first.exportedPath));
-    const PrintCommandReport third = run([this](FormPrt &) { press("CommandImage"); });
+    const PrintCommandReport third = run([this](PrintDialog &) { press("CommandImage"); });
     EXPECT_EQ(third.exportedPath, home.desktop() + "/熨斗000.png");
     int announced = 0;
     for (const PromptRecord &r : prompts.shown())
@@ -66,7 +66,7 @@ TEST_F(PrintCommandTest, PdfFileWritesOneCopyOfThePrintedPageOnTheDesktop)
     EXPECT_EQ(pdf->text(), "PDFファイル");
     for (const bool mizuhiki : {true, false}) {
         SCOPED_TRACE(mizuhiki);
-        const PrintCommandReport r = run([this, mizuhiki, image, pdf](FormPrt &) {
+        const PrintCommandReport r = run([this, mizuhiki, image, pdf](PrintDialog &) {
             // Beside the image button, on its row.
             EXPECT_TRUE(pdf->isVisible());
             EXPECT_EQ(pdf->geometry().center().y(), image->geometry().center().y());
@@ -93,7 +93,7 @@ TEST_F(PrintCommandTest, TheStripIsOfferedOnlyForATanzakuAndThePreviewFollows)
 {
     applyPaper(m, pv, res, env, 12, true); // 55 x 210: a tanzaku
     m.sheet.paperIndex = 12;
-    run([this](FormPrt &) {
+    run([this](PrintDialog &) {
         EXPECT_TRUE(child<QCheckBox>("CheckRen")->isVisible());
         EXPECT_TRUE(child<QLineEdit>("TextRen")->isVisible());
         child<QCheckBox>("CheckRen")->setChecked(true);
@@ -105,7 +105,7 @@ TEST_F(PrintCommandTest, TheStripIsOfferedOnlyForATanzakuAndThePreviewFollows)
 
     applyPaper(m, pv, res, env, 2, true);
     m.sheet.paperIndex = 2;
-    run([this](FormPrt &) {
+    run([this](PrintDialog &) {
         EXPECT_FALSE(child<QCheckBox>("CheckRen")->isVisible());
         EXPECT_FALSE(child<QLineEdit>("TextRen")->isVisible());
         EXPECT_FALSE(child<QCheckBox>("CheckRen")->isChecked());
@@ -119,7 +119,7 @@ TEST_F(PrintCommandTest, TheStripIsOfferedOnlyForATanzakuAndThePreviewFollows)
     // Back on the tanzaku its profile brings the strip back.
     applyPaper(m, pv, res, env, 12, true);
     m.sheet.paperIndex = 12;
-    run([this](FormPrt &) {
+    run([this](PrintDialog &) {
         EXPECT_TRUE(child<QCheckBox>("CheckRen")->isChecked());
         EXPECT_EQ(dialog->pageRaster().image().height(), qRound(285 * kPixelsPerMm));
         press("CommandCancel");
@@ -131,7 +131,7 @@ TEST_F(PrintCommandTest, CancelKeepsTheCopiesEvenWithTheResetOptionAnExportReset
     m.print.resetCopiesAfterPrint = true;
     makeDialog();
     EXPECT_TRUE(child<QCheckBox>("CheckPrtOp")->isChecked());
-    const PrintCommandReport cancelled = run([this](FormPrt &) {
+    const PrintCommandReport cancelled = run([this](PrintDialog &) {
         child<QLineEdit>("TextPrt")->setText("3");
         press("CommandCancel");
     });
@@ -139,13 +139,13 @@ TEST_F(PrintCommandTest, CancelKeepsTheCopiesEvenWithTheResetOptionAnExportReset
     EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "3");
     EXPECT_FALSE(QFile::exists(home.desktop() + "/熨斗000.png"));
 
-    run([this](FormPrt &) { press("CommandImage"); });
+    run([this](PrintDialog &) { press("CommandImage"); });
     EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "1");
     EXPECT_EQ(m.print.copies, "1");
 
     child<QCheckBox>("CheckPrtOp")->setChecked(false);
     child<QLineEdit>("TextPrt")->setText("4");
-    run([this](FormPrt &) { press("CommandImage"); });
+    run([this](PrintDialog &) { press("CommandImage"); });
     EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "4");
 }
 
@@ -158,7 +158,7 @@ TEST_F(PrintCommandTest, OptionsSetOnTheModelShowInTheDialog)
     p.horizontalMm = "3";
     p.printerName = kSheetQueue;
     m.paperTable[2].printerProfile = writeProfile(p);
-    run([this](FormPrt &) {
+    run([this](PrintDialog &) {
         EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "7");
         EXPECT_EQ(child<QComboBox>("ComboPLeft")->currentText(), "3");
         press("CommandCancel");
@@ -179,7 +179,7 @@ TEST_F(PrintCommandTest, TheDialogAlwaysComesToTheFrontAndThePreviewIsDrawnOnce)
     p.printerName = kSheetQueue;
     m.paperTable[2].printerProfile = writeProfile(p);
     const int before = dialog->previewRenders();
-    run([&](FormPrt &) {
+    run([&](PrintDialog &) {
         EXPECT_EQ(notTopmost, 1);
         EXPECT_EQ(dialog->previewRenders(), before + 1);
         EXPECT_TRUE(child<QCheckBox>("CheckMizuhiki")->isChecked());

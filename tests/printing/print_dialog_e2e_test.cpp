@@ -51,7 +51,7 @@ TEST_F(PrintDialogTest, APrintedSheetMatchesThePreviewedPageRaster)
     PrintCommandHooks hooks;
     hooks.jobTitle = QStringLiteral("oznDialogE2E%1").arg(QDateTime::currentMSecsSinceEpoch());
     QImage previewed;
-    whenShown([&](FormPrt &) {
+    whenShown([&](PrintDialog &) {
         child<QComboBox>("ComboPLeft")->setCurrentText(left);
         child<QComboBox>("ComboPTop")->setCurrentText(top);
         previewed = dialog->pageRaster().image();

@@ -11,11 +11,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 
 using namespace ozn;
@@ -29,9 +31,29 @@ QString pressAndRead(QToolButton *b, QLineEdit *field)
     return field->text();
 }
 
+// 印刷開始 then キャンセル in one button box, in that order whatever the desktop's own order.
+TEST_F(PrintDialogTest, PrintAndCancelKeepTheirOrder)
+{
+    PrintDialog &d = makeDialog();
+    EXPECT_EQ(d.objectName(), "FormPrt");
+    d.show();
+    QApplication::processEvents();
+    auto *box = child<QDialogButtonBox>("buttons");
+    auto *print = child<QPushButton>("CommandPrint");
+    auto *cancel = child<QPushButton>("CommandCancel");
+    EXPECT_EQ(box->buttonRole(print), QDialogButtonBox::AcceptRole);
+    EXPECT_EQ(box->buttonRole(cancel), QDialogButtonBox::RejectRole);
+    EXPECT_EQ(box->style()->styleHint(QStyle::SH_DialogButtonLayout, nullptr, box), QDialogButtonBox::WinLayout);
+    EXPECT_LT(print->mapTo(&d, QPoint()).x(), cancel->mapTo(&d, QPoint()).x());
+    // The copies box still sits left of the buttons, not pushed aside by the box.
+    EXPECT_LT(child<QLineEdit>("TextPrt")->mapTo(&d, QPoint()).x() + 48, box->mapTo(&d, QPoint()).x());
+    EXPECT_EQ(box->width(), box->sizeHint().width());
+    d.hide();
+}
+
 TEST_F(PrintDialogTest, PreparedWithEveryDefaultAndTheQueuesPapers)
 {
-    FormPrt &d = makeDialog();
+    PrintDialog &d = makeDialog();
     EXPECT_EQ(d.windowTitle(), "印刷");
     auto *printers = child<QComboBox>("ComboPrt");
     ASSERT_NE(printers, nullptr);
@@ -90,7 +112,7 @@ TEST_F(PrintDialogTest, PreparedWithEveryDefaultAndTheQueuesPapers)
 
 TEST_F(PrintDialogTest, ChoosingTheOtherQueueRefillsThePapersAndMakesItTheProgramsPrinter)
 {
-    FormPrt &d = makeDialog();
+    PrintDialog &d = makeDialog();
     auto *printers = child<QComboBox>("ComboPrt");
     auto *papers = child<QComboBox>("ComboPSL");
     papers->setCurrentIndex(3);
@@ -107,9 +129,9 @@ TEST_F(PrintDialogTest, ChoosingTheOtherQueueRefillsThePapersAndMakesItTheProgra
 
 TEST_F(PrintDialogTest, ProfilesSurviveARestartThroughTheSettingsFileAndComeBackPerPaper)
 {
-    FormPrt &d = makeDialog();
+    PrintDialog &d = makeDialog();
     m.sheet.paperIndex = 12;
-    runModal([this](FormPrt &) {
+    runModal([this](PrintDialog &) {
         child<QLineEdit>("TextRen")->setText("12");
         child<QCheckBox>("CheckRen")->setChecked(true);
         child<QComboBox>("ComboPLeft")->setCurrentText("-2.5");
@@ -127,7 +149,7 @@ TEST_F(PrintDialogTest, ProfilesSurviveARestartThroughTheSettingsFileAndComeBack
     EXPECT_EQ(tanzaku.mid(60), kSheetQueue);
 
     m.sheet.paperIndex = 2;
-    runModal([this](FormPrt &) {
+    runModal([this](PrintDialog &) {
         child<QCheckBox>("CheckRen")->setChecked(false);
         child<QLineEdit>("TextRen")->setText("7");
         child<QComboBox>("ComboPLeft")->setCurrentText("1");
@@ -229,7 +251,7 @@ TEST_F(PrintDialogTest, StartupSettingsButtonBringsBackTheStartupProfileAndStore
     start.printerName = kLogQueue;
     m.startupProfiles[2] = writeProfile(start);
     m.paperTable[2].printerProfile.clear();
-    runModal([this, &start](FormPrt &d) {
+    runModal([this, &start](PrintDialog &d) {
         auto *options = child<QPushButton>("CommandOptions");
         options->click();
         EXPECT_TRUE(child<QFrame>("FrameOptions")->isVisible());
@@ -275,12 +297,12 @@ TEST_F(PrintDialogTest, CancelStoresTheProfileButTheCloseBoxDoesNot)
 {
     makeDialog();
     int logs = 0;
-    dialog->takePrintLog = [&logs](FormPrt &d) {
+    dialog->takePrintLog = [&logs](PrintDialog &d) {
         EXPECT_TRUE(d.isVisible()); // taken while the dialog is still on screen
         ++logs;
     };
     m.paperTable[2].printerProfile.clear();
-    PrintOutcome out = runModal([this](FormPrt &d) {
+    PrintOutcome out = runModal([this](PrintDialog &d) {
         child<QComboBox>("ComboPLeft")->setCurrentText("2");
         d.close();
     });
@@ -289,16 +311,16 @@ TEST_F(PrintDialogTest, CancelStoresTheProfileButTheCloseBoxDoesNot)
     EXPECT_TRUE(m.paperTable[2].printerProfile.isEmpty());
     EXPECT_FALSE(dialog->isVisible());
 
-    out = runModal([this](FormPrt &) { child<QPushButton>("CommandCancel")->click(); });
+    out = runModal([this](PrintDialog &) { child<QPushButton>("CommandCancel")->click(); });
     EXPECT_EQ(out, PrintOutcome::Cancel);
     EXPECT_EQ(logs, 1);
     EXPECT_EQ(parseProfile(m.paperTable[2].printerProfile).profile.horizontalMm, "2");
 
     // The Escape key is the cancel button; Enter the print button.
-    out = runModal([](FormPrt &d) { sendKey(&d, Qt::Key_Escape); });
+    out = runModal([](PrintDialog &d) { sendKey(&d, Qt::Key_Escape); });
     EXPECT_EQ(out, PrintOutcome::Cancel);
     EXPECT_EQ(logs, 2);
-    out = runModal([this](FormPrt &) { child<QPushButton>("CommandImage")->click(); });
+    out = runModal([this](PrintDialog &) { child<QPushButton>("CommandImage")->click(); });
     EXPECT_EQ(out, PrintOutcome::ImageFile);
     EXPECT_EQ(logs, 3);
 }
@@ -306,7 +328,7 @@ TEST_F(PrintDialogTest, CancelStoresTheProfileButTheCloseBoxDoesNot)
 TEST_F(PrintDialogTest, ClosingWritesTheLastPrinterFileAndTheNextRunStartsFromIt)
 {
     makeDialog();
-    runModal([this](FormPrt &) {
+    runModal([this](PrintDialog &) {
         auto *printers = child<QComboBox>("ComboPrt");
         printers->setCurrentIndex(printers->findText(kLogQueue));
         emit printers->activated(printers->currentIndex());
@@ -446,14 +468,14 @@ TEST_F(PrintDialogTest, ThousandCopiesFromTheSheetArePrintedAsAThousand)
     makeDialog();
     EXPECT_EQ(child<QLineEdit>("TextPrt")->text(), "1000");
     EXPECT_EQ(child<QLineEdit>("TextRen")->text(), "1000");
-    runModal([this](FormPrt &) { child<QPushButton>("CommandCancel")->click(); });
+    runModal([this](PrintDialog &) { child<QPushButton>("CommandCancel")->click(); });
     EXPECT_EQ(m.print.copies, "1000");
 }
 
 TEST_F(PrintDialogTest, ClosingTurnsCopiesAndTagCountIntoPlainNumbersOfAtLeastOne)
 {
     makeDialog();
-    runModal([this](FormPrt &) {
+    runModal([this](PrintDialog &) {
         child<QLineEdit>("TextPrt")->setText("１２");
         child<QLineEdit>("TextRen")->setText("0");
         child<QPushButton>("CommandCancel")->click();
@@ -514,7 +536,7 @@ TEST_F(PrintDialogTest, DirectionLabelAndTurnedPreview)
 
 TEST_F(PrintDialogTest, OptionsPanelHidesWhenTheDialogIsActivatedAgain)
 {
-    FormPrt &d = makeDialog();
+    PrintDialog &d = makeDialog();
     d.show();
     d.activateWindow();
     QApplication::processEvents();
@@ -541,7 +563,7 @@ TEST_F(PrintDialogTest, OptionsPanelHidesWhenTheDialogIsActivatedAgain)
 TEST_F(PrintDialogTest, PropertiesButtonOpensThePrintersOwnSettingsOwnedByTheDialog)
 {
     makeDialog();
-    runModal([this](FormPrt &d) {
+    runModal([this](PrintDialog &d) {
         // What was open, noted while it was (the window is gone once it closes).
         QString openedClass;
         QWidget *owner = nullptr;
@@ -594,7 +616,7 @@ TEST_F(PrinterNameRules, CentreFeedQuestionOnlyWhileTheDialogIsShown)
 
     prompts.answer(true);
     prompts.answer(false);
-    runModal([printers, this](FormPrt &d) {
+    runModal([printers, this](PrintDialog &d) {
         child<QCheckBox>("CheckLaser")->setChecked(false);
         printers->setCurrentIndex(printers->findText("Home LP-S180"));
         emit printers->activated(printers->currentIndex());
@@ -644,7 +666,7 @@ TEST_F(PrinterNameRules, NoPrinterInstalledTellsTheUserAndLeavesTheListsEmpty)
     makeDialog();
     // Start-up goes on without a box; the user is told on printing.
     EXPECT_TRUE(prompts.shown().isEmpty());
-    whenShown([&](FormPrt &) { child<QPushButton>("CommandPrint")->click(); child<QPushButton>("CommandCancel")->click(); });
+    whenShown([&](PrintDialog &) { child<QPushButton>("CommandPrint")->click(); child<QPushButton>("CommandCancel")->click(); });
     runPrintCommand(*dialog, {});
     ASSERT_EQ(prompts.shown().size(), 2);
     EXPECT_TRUE(prompts.shown()[1].text.startsWith(QString::fromUtf8("プリンタが接続されていないか、プリンタドライバがインストールされていません\r\n\r\n熨斗紙は印刷されていません")));
@@ -667,7 +689,7 @@ TEST_F(PrintDialogTest, TinyCharactersAreWarnedOnceBeforePrinting)
     applyPaper(m, pv, res, env, 2, false);
     EXPECT_TRUE(framesPrintedSmall(m, pv).isEmpty());
     makeDialog();
-    EXPECT_EQ(runModal([this](FormPrt &) { child<QPushButton>("CommandPrint")->click(); }), PrintOutcome::Print);
+    EXPECT_EQ(runModal([this](PrintDialog &) { child<QPushButton>("CommandPrint")->click(); }), PrintOutcome::Print);
     EXPECT_TRUE(prompts.shown().isEmpty());
 
     QString longName;
@@ -679,7 +701,7 @@ TEST_F(PrintDialogTest, TinyCharactersAreWarnedOnceBeforePrinting)
     EXPECT_LT(mm, 3.0);
     EXPECT_GE(smallestCharacterMm(m, pv, FrameSlot::Omotegaki), 3.0);
     bool stillOpen = false;
-    PrintOutcome out = runModal([this, &stillOpen](FormPrt &d) {
+    PrintOutcome out = runModal([this, &stillOpen](PrintDialog &d) {
         child<QPushButton>("CommandPrint")->click(); // answered "No"
         stillOpen = d.isVisible();
         child<QPushButton>("CommandCancel")->click();
@@ -692,7 +714,7 @@ TEST_F(PrintDialogTest, TinyCharactersAreWarnedOnceBeforePrinting)
     EXPECT_FALSE(prompts.shown()[0].text.contains(QString::fromUtf8("表書き")));
     prompts.clear();
     prompts.answer(true);
-    out = runModal([this](FormPrt &) { child<QPushButton>("CommandPrint")->click(); });
+    out = runModal([this](PrintDialog &) { child<QPushButton>("CommandPrint")->click(); });
     EXPECT_EQ(out, PrintOutcome::Print);
     EXPECT_EQ(prompts.shown().size(), 1); // once per print
 }

@@ -64,16 +64,16 @@ protected:
     }
 
     // A dialog prepared as at start-up.
-    FormPrt &makeDialog()
+    PrintDialog &makeDialog()
     {
-        dialog = std::make_unique<FormPrt>(m, pv, env);
+        dialog = std::make_unique<PrintDialog>(m, pv, env);
         dialog->setPaths(paths);
         dialog->prepare();
         return *dialog;
     }
 
     // Shows the dialog modally; whileShown runs once it is on screen and must close it.
-    PrintOutcome runModal(const std::function<void(FormPrt &)> &whileShown)
+    PrintOutcome runModal(const std::function<void(PrintDialog &)> &whileShown)
     {
         QTimer::singleShot(0, dialog.get(), [this, whileShown] { whileShown(*dialog); });
         // A test that forgot to close the dialog fails instead of hanging.
@@ -90,7 +90,7 @@ protected:
     }
 
     // Runs once the dialog is shown by the code under test (which must see it closed).
-    void whenShown(const std::function<void(FormPrt &)> &action)
+    void whenShown(const std::function<void(PrintDialog &)> &action)
     {
         QTimer::singleShot(0, dialog.get(), [this, action] {
             if (dialog->isVisible()) action(*dialog);
@@ -107,7 +107,7 @@ protected:
     LayoutEnv env;
     Model m;
     Preview pv;
-    std::unique_ptr<FormPrt> dialog;
+    std::unique_ptr<PrintDialog> dialog;
 };
 
 } // namespace ozn::test

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -52,6 +53,27 @@ TEST(PrintLogSettingsFile, ValuesEndAtCommasOrLineEnds)
     EXPECT_EQ(parseLastPrinter({"a"}).paperChoice, "");
 }
 
+// The log works from plain data: a picture and the settings, no dialog needed.
+TEST(PrintLogShotData, APictureAloneIsSavedWholeAndNothingWhenTheLogIsOff)
+{
+    test::TempHome home;
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(qRgb(200, 10, 10));
+    PrintLogShot shot;
+    shot.picture = picture;
+    EXPECT_TRUE(takePrintLog(shot, home.path()).picturePath.isEmpty()); // the log is off
+    EXPECT_FALSE(QFileInfo::exists(logFolder(home.path())));
+
+    shot.settings.savePicture = true;
+    const PrintLogReport report = takePrintLog(shot, home.path());
+    ASSERT_FALSE(report.picturePath.isEmpty());
+    EXPECT_FALSE(report.pagePrinted);
+    EXPECT_TRUE(report.picturePath.startsWith(logFolder(home.path()) + "/"));
+    const QImage saved(report.picturePath);
+    EXPECT_EQ(saved.size(), QSize(40, 30));
+    EXPECT_EQ(saved.pixel(20, 15), qRgb(200, 10, 10));
+}
+
 TEST(PrintLogNames, StampAndSecondLogInTheSameSecond)
 {
     test::TempHome home;
@@ -83,9 +105,9 @@ protected:
 TEST_F(PrintLogTest, NoSettingsOrBothOffWritesAndPrintsNothing)
 {
     makeDialog();
-    runModal([this](FormPrt &) { child<QPushButton>("CommandCancel")->click(); });
+    runModal([this](PrintDialog &) { child<QPushButton>("CommandCancel")->click(); });
     setLog(false, false, kLogQueue);
-    runModal([this](FormPrt &) { child<QPushButton>("CommandCancel")->click(); });
+    runModal([this](PrintDialog &) { child<QPushButton>("CommandCancel")->click(); });
     EXPECT_FALSE(QDir(logDir()).exists());
     EXPECT_TRUE(prompts.shown().isEmpty());
 }
@@ -95,11 +117,11 @@ TEST_F(PrintLogTest, CancelSavesThePictureOfTheDialogAsShownTheCloseBoxDoesNot)
     setLog(true, false, kLogQueue);
     makeDialog();
     QSize shown;
-    runModal([&](FormPrt &d) {
+    runModal([&](PrintDialog &d) {
         shown = d.grab().size();
         child<QPushButton>("CommandCancel")->click();
     });
-    runModal([](FormPrt &d) { d.close(); });
+    runModal([](PrintDialog &d) { d.close(); });
     const QStringList files = QDir(logDir()).entryList({"*.png"}, QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(QRegularExpression("^\\d{4}年\\d{2}月\\d{2}日 \\d{2}時\\d{2}分\\d{2}秒\\.png$").match(files[0]).hasMatch())
@@ -124,8 +146,8 @@ TEST_F(PrintLogTest, TwoLogsInOneSecondAreBothKept)
     for (int attempt = 0; attempt < 3; ++attempt) {
         QDir(logDir()).removeRecursively();
         const QTime start = QTime::currentTime();
-        a = takePrintLog(*dialog, home.path());
-        b = takePrintLog(*dialog, home.path());
+        a = takePrintLog(dialog->printLogShot(), home.path());
+        b = takePrintLog(dialog->printLogShot(), home.path());
         if (QTime::currentTime().second() == start.second()) break;
     }
     dialog->hide();
@@ -152,7 +174,7 @@ TEST_F(PrintLogTest, AFailedPictureIsReportedAndTheDialogClosesAsUsual)
     PrintOutcome out;
     {
         const ScopedService<PngLibrary, setPngLibrary> png(broken);
-        out = runModal([this](FormPrt &) { child<QPushButton>("CommandImage")->click(); });
+        out = runModal([this](PrintDialog &) { child<QPushButton>("CommandImage")->click(); });
     }
     EXPECT_EQ(out, PrintOutcome::ImageFile);
     ASSERT_EQ(prompts.shown().size(), 1);
@@ -171,7 +193,7 @@ TEST_F(PrintLogTest, LogPageGoesToTheLogQueueAndTheSheetToTheDialogsQueue)
     PrintCommandHooks hooks;
     hooks.jobTitle = QStringLiteral("oznLogTest%1").arg(QDateTime::currentMSecsSinceEpoch());
     QSize shown;
-    whenShown([&](FormPrt &d) {
+    whenShown([&](PrintDialog &d) {
         shown = d.grab().size();
         child<QPushButton>("CommandPrint")->click();
     });
@@ -220,7 +242,7 @@ TEST_F(PrintLogTest, LogPageGoesToTheLogQueueAndTheSheetToTheDialogsQueue)
 TEST_F(PrintLogTest, SettingsWindowReadsAndWritesItsFile)
 {
     {
-        FormLogPng w(paths.settingsFolder);
+        LogSettingsDialog w(paths.settingsFolder);
         w.load();
         auto *save = w.findChild<QCheckBox *>("CheckSavePng");
         auto *print = w.findChild<QCheckBox *>("CheckPrintLog");
@@ -242,7 +264,7 @@ TEST_F(PrintLogTest, SettingsWindowReadsAndWritesItsFile)
     const TextReadResult file = readTextLines(printLogSettingsPath(paths.settingsFolder));
     ASSERT_TRUE(file.opened);
     EXPECT_EQ(file.lines, (QStringList{"1", "0", kLogQueue, "", ""}));
-    FormLogPng again(paths.settingsFolder);
+    LogSettingsDialog again(paths.settingsFolder);
     again.load();
     EXPECT_TRUE(again.findChild<QCheckBox *>("CheckSavePng")->isChecked());
     EXPECT_EQ(again.findChild<QComboBox *>("ComboLogPrt")->currentText(), kLogQueue);
@@ -253,7 +275,7 @@ TEST_F(PrintLogTest, SettingsWindowWithoutPrintersSaysSo)
     FixedPrinterService none;
     {
         const ScopedService<PrinterService, setPrinterService> service(none);
-        FormLogPng w(paths.settingsFolder);
+        LogSettingsDialog w(paths.settingsFolder);
         w.load();
     }
     ASSERT_EQ(prompts.shown().size(), 1);

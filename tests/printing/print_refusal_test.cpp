@@ -35,7 +35,7 @@ TEST_F(PrintDialogTest, APrinterThatDoesNotTakeTheSheetIsToldAndTheDialogStays)
         makeDialog();
         ASSERT_EQ(printerService().installedPrinters().contains(q.name()), true);
         int logs = 0;
-        dialog->takePrintLog = [&logs](FormPrt &) { ++logs; };
+        dialog->takePrintLog = [&logs](PrintDialog &) { ++logs; };
         // The printer fails after the program chose it.
         if (std::string(c.fault) == "reject") ASSERT_TRUE(q.reject());
         else ASSERT_TRUE(q.remove());
@@ -43,7 +43,7 @@ TEST_F(PrintDialogTest, APrinterThatDoesNotTakeTheSheetIsToldAndTheDialogStays)
         bool stayed = false;
         int logsAfterRefusal = -1;
         QString copiesAfterRefusal;
-        whenShown([&](FormPrt &) {
+        whenShown([&](PrintDialog &) {
             child<QLineEdit>("TextPrt")->setText("3");
             child<QPushButton>("CommandPrint")->click();
             stayed = dialog->isVisible();
@@ -79,9 +79,9 @@ TEST_F(PrintDialogTest, APrinterThatHoldsTheSheetIsToldAsSentNotPrinted)
     m.print.resetCopiesAfterPrint = true;
     makeDialog();
     int logs = 0;
-    dialog->takePrintLog = [&logs](FormPrt &) { ++logs; };
+    dialog->takePrintLog = [&logs](PrintDialog &) { ++logs; };
     ASSERT_TRUE(q.disable());
-    whenShown([&](FormPrt &) {
+    whenShown([&](PrintDialog &) {
         child<QLineEdit>("TextPrt")->setText("2");
         child<QPushButton>("CommandPrint")->click();
     });
