@@ -1,8 +1,8 @@
 // Records put into the real main window: CSV imports, and batches printed onto PDF files
 // (the printer part is the same renderer the print service gets; the end-to-end test
 // prints on the real queue).
-#include "batch/intake.h"
-#include "batch/intake_progress.h"
+#include "intake/intake.h"
+#include "intake/intake_progress.h"
 #include "editor/editor_fixture.h"
 #include "editor/inscription_rules.h"
 #include "platform/printers.h"

@@ -3,8 +3,8 @@
 // comes from scripts/start-cups.sh.
 #include "batch/meibo_files.h"
 #include "batch/meibo_list.h"
-#include "batch/meibo_print_prompt.h"
-#include "batch/meibo_window.h"
+#include "meibo/meibo_print_prompt.h"
+#include "meibo/meibo_window.h"
 #include "common/textfile.h"
 #include "platform/prompts.h"
 #include "sheet/model.h"

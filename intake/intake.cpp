@@ -1,6 +1,6 @@
-#include "batch/intake.h"
+#include "intake/intake.h"
 
-#include "batch/intake_progress.h"
+#include "intake/intake_progress.h"
 #include "common/folders.h"
 #include "common/numbers.h"
 #include "editor/inscription_rules.h"

@@ -1,4 +1,4 @@
-#include "batch/meibo_clipboard_dialog.h"
+#include "meibo/meibo_clipboard_dialog.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

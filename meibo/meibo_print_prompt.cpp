@@ -1,4 +1,4 @@
-#include "batch/meibo_print_prompt.h"
+#include "meibo/meibo_print_prompt.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
