@@ -257,6 +257,22 @@ TEST_F(MeiboWindowTest, ClickFillsThePanelAndShiftRightButtonCopiesTheLine)
     EXPECT_EQ(cb->text(), line);
 }
 
+// A hand-edited paper number beyond int names no paper in the panel, as the run refuses it
+// (it once wrapped round to paper 3).
+TEST_F(MeiboWindowTest, ClickOnAnEntryWithAFarTooLargePaperShowsNoPaper)
+{
+    writeListFile(paths.workFolder, {u8("4294967299,,1,,御祝,,,,山田,,,,, "), rec(3, 1, "甲")});
+    open();
+    w->show();
+    mouse(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 1, Qt::LeftButton);
+    ASSERT_EQ(child<QComboBox>("ComboPaper")->currentIndex(), 2);
+    mouse(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 0, Qt::LeftButton);
+    EXPECT_EQ(child<QComboBox>("ComboPaper")->currentIndex(), -1);
+    EXPECT_EQ(child<QLineEdit>("TextField8")->text(), u8("山田"));
+}
+
 TEST_F(MeiboWindowTest, ListButtonsNeedASelection)
 {
     open();
