@@ -447,15 +447,14 @@ void MainWindow::refillPaperList()
 
 void MainWindow::refillInscriptionList()
 {
-    const bool was = echo_;
-    echo_ = true;
-    mirroring_ = true;
-    inscriptionCombo_->clear();
-    for (const OmotegakiEntry &e : model_.omotegakiTable) inscriptionCombo_->addItem(e.text);
-    inscriptionCombo_->setCurrentIndex(-1);
-    mirroring_ = false;
+    const QScopedValueRollback echo(echo_, true);
+    {
+        const QScopedValueRollback mirroring(mirroring_, true);
+        inscriptionCombo_->clear();
+        for (const OmotegakiEntry &e : model_.omotegakiTable) inscriptionCombo_->addItem(e.text);
+        inscriptionCombo_->setCurrentIndex(-1);
+    }
     inscriptionCombo_->setEditText(inscriptionEdit_->text());
-    echo_ = was;
 }
 
 void MainWindow::refreshPaperLabel()
@@ -466,31 +465,28 @@ void MainWindow::refreshPaperLabel()
 
 void MainWindow::showInscriptionText(const QString &frameText)
 {
-    const bool was = echo_;
-    echo_ = true;
+    const QScopedValueRollback echo(echo_, true);
     inscriptionEdit_->setText(frameToBox(frameText));
-    echo_ = was;
 }
 
 void MainWindow::showNameText(const QString &frameText)
 {
-    const bool was = echo_;
-    echo_ = true;
+    const QScopedValueRollback echo(echo_, true);
     const QString plain = QString(frameText).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (nameBox_->toPlainText() != plain) nameBox_->setPlainText(plain);
-    echo_ = was;
 }
 
 void MainWindow::inscriptionTyped(const QString &text, QObject *from)
 {
     if (mirroring_) return;
-    mirroring_ = true;
-    if (from == inscriptionEdit_) {
-        if (inscriptionCombo_->currentText() != text) inscriptionCombo_->setEditText(text);
-    } else if (inscriptionEdit_->text() != text) {
-        inscriptionEdit_->setText(text);
+    {
+        const QScopedValueRollback mirroring(mirroring_, true);
+        if (from == inscriptionEdit_) {
+            if (inscriptionCombo_->currentText() != text) inscriptionCombo_->setEditText(text);
+        } else if (inscriptionEdit_->text() != text) {
+            inscriptionEdit_->setText(text);
+        }
     }
-    mirroring_ = false;
     if (echo_) return;
     model_.sheet.frame(FrameSlot::Omotegaki).text = text;
     view_.layoutFrame(FrameSlot::Omotegaki);
@@ -530,9 +526,14 @@ void MainWindow::showSheet()
         const QSignalBlocker block(inscriptionCombo_);
         inscriptionCombo_->setCurrentIndex(row >= 0 && row < kOmotegakiRows ? row : -1);
     }
+    showSheetTexts();
+    relayout();
+}
+
+void MainWindow::showSheetTexts()
+{
     showInscriptionText(model_.sheet.frame(FrameSlot::Omotegaki).text);
     showNameText(model_.sheet.frame(FrameSlot::Name).text);
-    relayout();
 }
 
 // ---- actions ----
@@ -713,24 +714,20 @@ void MainWindow::relayout()
     const bool list = model_.basic.listWindowPickers;
     const int x = kColumnLeft;
     int y = kBannerHeight + 12;
-    paperHeading_->setGeometry(x, y, kColumnWidth, 22);
-    y += 24;
-    paperLabel_->setGeometry(x, y, kColumnWidth - 32, 32);
-    paperPickerButton_->setGeometry(x + kColumnWidth - 30, y, 30, 32);
-    paperCombo_->setGeometry(x, y, kColumnWidth, 32);
-    paperLabel_->setVisible(list);
-    paperPickerButton_->setVisible(list);
-    paperCombo_->setVisible(!list);
-    y += 44;
-    inscriptionHeading_->setGeometry(x, y, kColumnWidth, 22);
-    y += 24;
-    inscriptionEdit_->setGeometry(x, y, kColumnWidth - 32, 32);
-    inscriptionPickerButton_->setGeometry(x + kColumnWidth - 30, y, 30, 32);
-    inscriptionCombo_->setGeometry(x, y, kColumnWidth, 32);
-    inscriptionEdit_->setVisible(list);
-    inscriptionPickerButton_->setVisible(list);
-    inscriptionCombo_->setVisible(!list);
-    y += 44;
+    // A heading, then the picker's field and button, or the drop-down list in their place.
+    const auto pickerRow = [&](QWidget *heading, QWidget *field, QWidget *button, QWidget *combo) {
+        heading->setGeometry(x, y, kColumnWidth, 22);
+        y += 24;
+        field->setGeometry(x, y, kColumnWidth - 32, 32);
+        button->setGeometry(x + kColumnWidth - 30, y, 30, 32);
+        combo->setGeometry(x, y, kColumnWidth, 32);
+        field->setVisible(list);
+        button->setVisible(list);
+        combo->setVisible(!list);
+        y += 44;
+    };
+    pickerRow(paperHeading_, paperLabel_, paperPickerButton_, paperCombo_);
+    pickerRow(inscriptionHeading_, inscriptionEdit_, inscriptionPickerButton_, inscriptionCombo_);
     nameHeading_->setGeometry(x, y, kColumnWidth, 22);
     y += 24;
     const bool compact = H < 530 * dpiScale();
@@ -778,12 +775,7 @@ void MainWindow::showEvent(QShowEvent *e)
 
 void MainWindow::closeEvent(QCloseEvent *e)
 {
-    if (!paths_.settingsFolder.isEmpty()) {
-        SettingsContext ctx;
-        ctx.settingsFolder = paths_.settingsFolder;
-        ctx.desktopFolder = paths_.desktopFolder;
-        writeSettings(model_, SettingsMode::Normal, ctx);
-    }
+    if (!paths_.settingsFolder.isEmpty()) writeSettingsOnClose(model_, paths_);
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible()) w->close();
     e->accept();

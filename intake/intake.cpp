@@ -1,5 +1,6 @@
 #include "intake/intake.h"
 
+#include "batch/paper_number.h"
 #include "intake/intake_progress.h"
 #include "common/folders.h"
 #include "common/numbers.h"
@@ -14,11 +15,8 @@
 #include "sheet/version.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
@@ -234,8 +232,8 @@ void applyRecordRules(MainWindow &w, const BatchRecord &r)
         const QString text = frame.text;
         w.pickInscriptionRow(row);
         if (frame.text != text) {
-            w.inscriptionEdit()->setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\t")));
             frame.text = text;
+            w.showSheetTexts();
             w.sheetView().layoutFrame(FrameSlot::Omotegaki);
             w.sheetView().placeFrames();
         }
@@ -287,12 +285,8 @@ ImportResult importRecordFile(MainWindow &w, const QString &path)
     w.choosePaper(recordPaperRow(r));
     m.print.copies = QString::number(recordCopies(r));
     applyRecordTexts(w, r, before);
-    // The boxes carry the texts into the frames as typing would; an inscription of several
-    // lines shows its breaks as TABs.
-    const QString inscription = m.sheet.frame(FrameSlot::Omotegaki).text;
-    const QString name = m.sheet.frame(FrameSlot::Name).text;
-    w.inscriptionEdit()->setText(QString(inscription).replace(QStringLiteral("\r\n"), QStringLiteral("\t")));
-    w.nameBox()->setPlainText(QString(name).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    w.showSheetTexts();
+    w.sheetView().relayAll();
     applyRecordRules(w, r);
     w.sheetView().relayAll();
     w.preview()->update();
@@ -336,6 +330,226 @@ int BatchReport::exitStatus() const
     return 0;
 }
 
+HandOff parseHandOff(const QString &commandLine)
+{
+    const QStringList items = commandLine.split(u',');
+    HandOff h;
+    h.paperText = items.value(1);
+    h.paperRow = paperRowOf(h.paperText);
+    h.mizuhiki = leadingNumber(items.value(2)) != 0;
+    h.automatic = leadingNumber(items.value(3)) != 0;
+    return h;
+}
+
+BatchMessage batchEndMessage(const BatchReport &report, const QString &handedBack)
+{
+    QStringList lines, waiting, rest;
+    QString why;
+    for (const BatchRecordReport &r : report.records) {
+        if (r.outcome == RecordOutcome::Skipped || r.outcome == RecordOutcome::Failed)
+            lines << QStringLiteral("%1行目 %2: %3").arg(r.lineNumber).arg(r.name, r.reason);
+        if (r.outcome == RecordOutcome::Waiting) {
+            waiting << QStringLiteral("%1行目 %2").arg(r.lineNumber).arg(r.name);
+            if (!r.reason.isEmpty()) why = r.reason;
+        }
+        if (r.outcome == RecordOutcome::NotReached) rest << QStringLiteral("%1行目").arg(r.lineNumber);
+    }
+    if (lines.isEmpty() && rest.isEmpty() && waiting.isEmpty()) return {};
+    QStringList parts;
+    if (!lines.isEmpty())
+        parts << QStringLiteral("次のデータは印刷できませんでした\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
+    if (!rest.isEmpty())
+        parts << QStringLiteral("一括印刷を中止しました。%1 件（%2）は印刷していません")
+                     .arg(rest.size())
+                     .arg(rest.join(QStringLiteral("、")));
+    if (!handedBack.isEmpty()) parts << handedBack;
+    if (!waiting.isEmpty())
+        parts << QStringLiteral("次のデータはプリンタに送りましたが、まだ印刷されていません（プリンタ待ち）。"
+                                "プリンタが動き出すと印刷されます%1\r\n\r\n")
+                         .arg(why.isEmpty() ? QString() : QStringLiteral("\r\n（%1）").arg(why)) +
+                     waiting.join(QStringLiteral("\r\n"));
+    parts << QStringLiteral("一括印刷のファイル: %1").arg(QDir::toNativeSeparators(report.batchFile));
+    return {parts.join(QStringLiteral("\r\n\r\n")), !lines.isEmpty() || !rest.isEmpty()};
+}
+
+namespace {
+
+// One record as it went, and what the batch does with its job afterwards.
+struct RecordStep {
+    BatchRecordReport report;
+    bool inJob = false;    // drawn into a job that has not gone out yet
+    bool closeJob = false; // the job goes out after this record
+};
+
+// The batch as it prints: the hand-off, its records and the job an automatic batch draws
+// into.
+class BatchRun {
+public:
+    BatchRun(MainWindow &w, const HandOff &handOff, const BatchOptions &options, const RecordFileRead &file,
+             const EndTextState &before)
+        : w_(w), handOff_(handOff), options_(options), file_(file), before_(before)
+    {
+        for (const auto &bad : file.undecodableLines) garbled_ << bad.first;
+        res_.programFolder = w.paths().programFolder;
+        res_.dataFolder = w.paths().dataFolder;
+        res_.settingsFolder = w.paths().settingsFolder;
+    }
+
+    // Why a record is left out; empty when it prints. The paper is the command line's, so
+    // the record's own paper number does not count.
+    QString leftOutBecause(const RecordLine &l) const
+    {
+        return garbled_.contains(l.lineNumber) ? QStringLiteral("読み取れない文字があります")
+                                               : unusableBecause(l.read, false);
+    }
+    bool hasGarbledLines() const { return !garbled_.isEmpty(); }
+
+    // Records whose characters would print smaller than can be read, one line each.
+    QStringList printedTooSmall()
+    {
+        QStringList tooSmall;
+        for (const RecordLine &l : file_.records) {
+            if (!leftOutBecause(l).isEmpty()) continue;
+            applyRecord(w_, l.read.record, before_);
+            const QString frames = framesPrintedSmall(w_.model(), w_.sheetView().preview());
+            if (!frames.isEmpty())
+                tooSmall << QStringLiteral("%1行目 %2: %3").arg(l.lineNumber).arg(oneLineName(w_.model()), frames);
+        }
+        return tooSmall;
+    }
+
+    // Puts record i into the sheet and prints it (or leaves it out). index: its place in
+    // the report.
+    RecordStep printRecord(int i, BatchRecordReport rec, int index, BatchReport &report)
+    {
+        Model &m = w_.model();
+        const RecordLine &line = file_.records[i];
+        RecordStep step;
+        const QString why = leftOutBecause(line);
+        if (!why.isEmpty()) {
+            rec.outcome = RecordOutcome::Skipped;
+            rec.reason = why;
+            step.report = rec;
+            return step;
+        }
+        applyRecord(w_, line.read.record, before_);
+        m.print.copies = QString::number(recordCopies(line.read.record));
+        m.print.printMizuhiki = handOff_.mizuhiki;
+        rec.name = oneLineName(m);
+        if (!handOff_.automatic) {
+            switch (options_.hooks.runPrintCommand()) {
+            case DialogOutcome::Printed: rec.outcome = RecordOutcome::Printed; break;
+            case DialogOutcome::Waiting: rec.outcome = RecordOutcome::Waiting; break;
+            case DialogOutcome::Exported: rec.outcome = RecordOutcome::Exported; break;
+            case DialogOutcome::Cancelled: rec.outcome = RecordOutcome::Cancelled; break;
+            case DialogOutcome::Failed:
+                rec.outcome = RecordOutcome::Failed;
+                rec.reason = QStringLiteral("プリンタが印刷を受け付けませんでした");
+                break;
+            }
+            step.report = rec;
+            return step;
+        }
+        const JobSetUp setUp = jobSetUpOf(m.print, w_.sheetView().preview());
+        if (job_ && !job_->job.setUp.sharesJobWith(setUp)) closeJob(report);
+        QString problem;
+        if (!job_) {
+            // Titled after every record the job will carry, so the queue does not show one
+            // name for several sheets.
+            const int joining = setUp.printerMakesCopies() ? 0 : recordsJoining(i, setUp);
+            QString doc = QStringLiteral("%1 %2-%3 %4").arg(mainWindowTitle()).arg(i + 1).arg(file_.records.size()).arg(rec.name);
+            if (joining > 0) doc += QStringLiteral(" ほか%1件").arg(joining);
+            job_ = openJob(w_, doc, i, options_, &problem);
+            if (job_) job_->number = jobsOpened_++;
+        }
+        if (job_) {
+            SheetView &view = w_.sheetView();
+            drawSheetPages(job_->job, m, view.preview(), res_, view.layoutEnv());
+            if (printerFailed(*job_->printer)) problem = refusedBy(job_->printer->printerName());
+        }
+        if (problem.isEmpty()) {
+            rec.outcome = RecordOutcome::Printed; // until the job's fate is known
+            rec.job = job_->number;
+            job_->records.append(index);
+            step.inJob = true;
+        } else {
+            rec.outcome = RecordOutcome::Failed;
+            rec.reason = problem;
+        }
+        // A record whose copies the printer makes goes out on its own, at once. A job that
+        // failed is given up; the next record tries a new one.
+        step.closeJob = job_ && (!problem.isEmpty() || setUp.printerMakesCopies());
+        step.report = rec;
+        return step;
+    }
+
+    void closeJob(BatchReport &report) { ozn::closeJob(job_, report, sent_); }
+
+    // Stopped or done: the pages drawn so far go out, and the jobs the service took are
+    // looked at again (a few seconds at most) before their records take their fate.
+    void finish(BatchReport &report, BatchProgressWindow *progress)
+    {
+        closeJob(report);
+        QList<JobTicket *> tickets;
+        for (SentJob &s : sent_)
+            if (s.ticket.fate == JobFate::Waiting) tickets << &s.ticket;
+        if (!tickets.isEmpty()) {
+            if (progress) progress->showChecking();
+            lookAgain(tickets, kJobLookMs);
+        }
+        for (const SentJob &s : std::as_const(sent_)) settleRecords(s, report);
+    }
+
+private:
+    // The records after i that print next in the same job.
+    int recordsJoining(int i, const JobSetUp &setUp) const
+    {
+        int joining = 0;
+        for (qsizetype j = i + 1; j < file_.records.size(); ++j) {
+            const RecordLine &next = file_.records[j];
+            if (!leftOutBecause(next).isEmpty()) continue;
+            PrintOptions o = w_.model().print;
+            o.copies = QString::number(recordCopies(next.read.record));
+            if (!setUp.sharesJobWith(jobSetUpOf(o, w_.sheetView().preview()))) break;
+            ++joining;
+        }
+        return joining;
+    }
+
+    MainWindow &w_;
+    const HandOff &handOff_;
+    const BatchOptions &options_;
+    const RecordFileRead &file_;
+    const EndTextState &before_;
+    QList<int> garbled_;
+    EngineResources res_;
+    std::unique_ptr<BatchJob> job_;
+    QList<SentJob> sent_;
+    int jobsOpened_ = 0;
+};
+
+// The records that did not print go back to MEIBO's list; what the user is told about it.
+QString handBackUnprinted(const BatchReport &report)
+{
+    const QStringList unprinted = report.unprintedLines();
+    if (unprinted.isEmpty()) return {};
+    const QString folder = QFileInfo(report.batchFile).absolutePath();
+    const QString path = QDir::toNativeSeparators(joinPath(folder, kUnprintedFileName));
+    if (!handBackRecords(folder, unprinted).written) {
+        const QString text = QStringLiteral("印刷できなかったデータを %1 に書き戻せませんでした。"
+                                            "一括印刷のファイルに残っています。")
+                                 .arg(path);
+        logLine(text);
+        return text;
+    }
+    logLine(QStringLiteral("印刷できなかった %1 件を %2 に書き戻しました").arg(unprinted.size()).arg(path));
+    return QStringLiteral("印刷できなかった %1 件は MEIBO の一覧に戻ります。"
+                          "プリンタを確かめてから、MEIBO でもう一度印刷して下さい。")
+        .arg(unprinted.size());
+}
+
+} // namespace
+
 BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const BatchOptions &options)
 {
     BatchReport report;
@@ -345,22 +559,18 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
         if (options.tellUser) prompts().message(caption, text, icon);
     };
+    // Asks before going on; a headless run goes on.
+    const auto goOn = [&](const QString &text) {
+        logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
+        return !options.tellUser || prompts().ask(caption, text, PromptIcon::Warning);
+    };
 
-    // 1. The end texts as they stood.
     const EndTextState before = rememberEndTexts(m);
-
-    // 2. "MEIBO", paper row, mizuhiki flag, automatic flag.
-    const QStringList items = commandLine.split(u',');
-    // A number beyond int stops at its ends rather than wrapping into the paper rows; below 1
-    // it is simply out of range.
-    const int paperRow = clampToInt(std::max(roundHalfEven(leadingNumber(items.value(1))), 0LL)) - 1;
-    const bool mizuhiki = leadingNumber(items.value(2)) != 0;
-    const bool automatic = leadingNumber(items.value(3)) != 0;
-
+    const HandOff handOff = parseHandOff(commandLine);
     report.batchFile = findBatchFile(w.paths().dataFolder);
-    if (!paperRowInRange(paperRow)) {
+    if (!paperRowInRange(handOff.paperRow)) {
         report.problem = QStringLiteral("一括印刷の用紙番号「%1」は 1～%2 の範囲にないため、印刷できません")
-                             .arg(items.value(1))
+                             .arg(handOff.paperText)
                              .arg(kPaperRows);
         tell(report.problem, PromptIcon::Error);
         return report;
@@ -370,17 +580,15 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
     // derived from it.
     if (!w.isVisible()) w.relayout();
 
-    // 3. The paper, the mizuhiki choice, the paper's printer profile.
-    w.choosePaper(paperRow);
-    m.print.printMizuhiki = mizuhiki;
+    w.choosePaper(handOff.paperRow);
+    m.print.printMizuhiki = handOff.mizuhiki;
     if (options.hooks.applyProfile) options.hooks.applyProfile();
-    m.print.printMizuhiki = mizuhiki;
+    m.print.printMizuhiki = handOff.mizuhiki;
 
-    // 4. The records.
     const RecordFileRead file = readRecordFile(report.batchFile);
     // Nothing can print: every record goes back to MEIBO's list.
-    const auto giveUp = [&](const RecordFileRead &f) {
-        for (const RecordLine &l : f.records) {
+    const auto giveUp = [&] {
+        for (const RecordLine &l : file.records) {
             BatchRecordReport rec;
             rec.lineNumber = l.lineNumber;
             rec.line = l.text;
@@ -388,8 +596,8 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         }
         QString text = report.problem;
         const QString folder = QFileInfo(report.batchFile).absolutePath();
-        if (!f.records.isEmpty() && handBackRecords(folder, report.unprintedLines()).written)
-            text += QStringLiteral("\r\n\r\n%1 件のデータは MEIBO の一覧に戻ります").arg(f.records.size());
+        if (!file.records.isEmpty() && handBackRecords(folder, report.unprintedLines()).written)
+            text += QStringLiteral("\r\n\r\n%1 件のデータは MEIBO の一覧に戻ります").arg(file.records.size());
         tell(text, PromptIcon::Error);
         return report;
     };
@@ -400,89 +608,63 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
         tell(report.problem, PromptIcon::Error);
         return report;
     }
-    if (!automatic && !options.hooks.runPrintCommand) {
+    if (!handOff.automatic && !options.hooks.runPrintCommand) {
         report.problem = QStringLiteral("「自動」をオフにした一括印刷は印刷ダイアログを開きますが、"
                                         "画面がないため開けません。\r\n"
                                         "MEIBO の「自動」をオンにして印刷し直して下さい（%1 件は印刷していません）")
                              .arg(file.records.size());
-        return giveUp(file);
+        return giveUp();
     }
-
-    if (automatic && !options.preparePrinter && QPrinterInfo::availablePrinterNames().isEmpty()) {
+    if (handOff.automatic && !options.preparePrinter && QPrinterInfo::availablePrinterNames().isEmpty()) {
         report.problem = kNoPrinterMessage;
-        return giveUp(file);
+        return giveUp();
     }
 
     const int total = static_cast<int>(file.records.size());
     logLine(QStringLiteral("一括印刷 %1 件（%2、用紙 %3、水引%4、%5）")
                 .arg(total)
                 .arg(QDir::toNativeSeparators(report.batchFile))
-                .arg(paperRow + 1)
-                .arg(mizuhiki ? QStringLiteral("あり") : QStringLiteral("なし"),
-                     automatic ? QStringLiteral("自動") : QStringLiteral("印刷ダイアログ")));
+                .arg(handOff.paperRow + 1)
+                .arg(handOff.mizuhiki ? QStringLiteral("あり") : QStringLiteral("なし"),
+                     handOff.automatic ? QStringLiteral("自動") : QStringLiteral("印刷ダイアログ")));
     std::unique_ptr<BatchProgressWindow> progress;
     if (options.showProgress && total > 0) {
         progress = std::make_unique<BatchProgressWindow>(total);
         progress->show();
         QApplication::processEvents();
     }
-
-    EngineResources res;
-    res.programFolder = w.paths().programFolder;
-    res.dataFolder = w.paths().dataFolder;
-    res.settingsFolder = w.paths().settingsFolder;
-
     if (total == 0) {
         report.problem = QStringLiteral("一括印刷のファイルに印刷するデータがありません\r\n\r\n%1")
                              .arg(QDir::toNativeSeparators(report.batchFile));
         tell(report.problem, PromptIcon::Warning);
         return report;
     }
+
+    BatchRun run(w, handOff, options, file, before);
     // Lines with characters that could not be decoded would print garbled: named before
     // anything prints, and left out unless the user stops the whole batch.
-    QList<int> garbled;
-    for (const auto &bad : file.undecodableLines) garbled << bad.first;
-    // Why a record is left out; empty when it prints. The paper is the command line's, so
-    // the record's own paper number does not count.
-    const auto leftOutBecause = [&garbled](const RecordLine &l) {
-        return garbled.contains(l.lineNumber) ? QStringLiteral("読み取れない文字があります") : unusableBecause(l.read, false);
-    };
-    if (!garbled.isEmpty()) {
-        const QString text = undecodableLinesMessage(
-            file.undecodableLines, QStringLiteral("これらの行を飛ばして、残りを印刷しますか？\r\n"
-                                                  "（「いいえ」で一括印刷を中止します）\r\n\r\n一括印刷のファイル: %1")
-                                       .arg(QDir::toNativeSeparators(report.batchFile)));
-        logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
-        if (options.tellUser && !prompts().ask(caption, text, PromptIcon::Warning)) {
-            report.problem = QStringLiteral("読み取れない文字を含む行があるため、一括印刷を中止しました");
-            logLine(report.problem);
-            return giveUp(file);
-        }
+    if (run.hasGarbledLines() &&
+        !goOn(undecodableLinesMessage(file.undecodableLines,
+                                      QStringLiteral("これらの行を飛ばして、残りを印刷しますか？\r\n"
+                                                     "（「いいえ」で一括印刷を中止します）\r\n\r\n一括印刷のファイル: %1")
+                                          .arg(QDir::toNativeSeparators(report.batchFile))))) {
+        report.problem = QStringLiteral("読み取れない文字を含む行があるため、一括印刷を中止しました");
+        logLine(report.problem);
+        return giveUp();
     }
     // Records whose characters would print too small to read are named by line once, before
     // any sheet prints; the user may print them anyway.
-    QStringList tooSmall;
-    for (const RecordLine &l : file.records) {
-        if (!leftOutBecause(l).isEmpty()) continue;
-        applyRecord(w, l.read.record, before);
-        const QString frames = framesPrintedSmall(m, w.sheetView().preview());
-        if (!frames.isEmpty()) tooSmall << QStringLiteral("%1行目 %2: %3").arg(l.lineNumber).arg(oneLineName(m), frames);
+    const QStringList tooSmall = run.printedTooSmall();
+    if (!tooSmall.isEmpty() &&
+        !goOn(QStringLiteral("次のデータは文字が 3mm より小さく印刷されます（読みにくくなります）\r\n\r\n") +
+              shortenedList(tooSmall, QStringLiteral("件")) +
+              QStringLiteral("\r\n\r\nこのまま印刷しますか？\r\n（「いいえ」で一括印刷を中止します）"))) {
+        report.problem = QStringLiteral("文字が小さく印刷されるデータがあるため、一括印刷を中止しました");
+        restoreEndTexts(m, before);
+        logLine(report.problem);
+        return giveUp();
     }
-    if (!tooSmall.isEmpty()) {
-        const QString text = QStringLiteral("次のデータは文字が 3mm より小さく印刷されます（読みにくくなります）\r\n\r\n") +
-                             shortenedList(tooSmall, QStringLiteral("件")) +
-                             QStringLiteral("\r\n\r\nこのまま印刷しますか？\r\n（「いいえ」で一括印刷を中止します）");
-        logLine(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")));
-        if (options.tellUser && !prompts().ask(caption, text, PromptIcon::Warning)) {
-            report.problem = QStringLiteral("文字が小さく印刷されるデータがあるため、一括印刷を中止しました");
-            restoreEndTexts(m, before);
-            logLine(report.problem);
-            return giveUp(file);
-        }
-    }
-    std::unique_ptr<BatchJob> job;
-    QList<SentJob> sent;
-    int jobsOpened = 0;
+
     const auto failures = [&report] { return report.count(RecordOutcome::Failed) + report.count(RecordOutcome::Skipped); };
     for (int i = 0; i < total; ++i) {
         const RecordLine &line = file.records[i];
@@ -499,160 +681,35 @@ BatchReport runBatchHandOff(MainWindow &w, const QString &commandLine, const Bat
             progress->showRecord(i, rec.name);
             QApplication::processEvents();
         }
-        const int index = static_cast<int>(report.records.size());
-        bool inJob = false; // drawn into a job that has not gone out yet
-        bool closeNow = false;
-        const QString why = leftOutBecause(line);
-        if (!why.isEmpty()) {
-            rec.outcome = RecordOutcome::Skipped;
-            rec.reason = why;
-        } else {
-            applyRecord(w, line.read.record, before);
-            m.print.copies = QString::number(recordCopies(line.read.record));
-            m.print.printMizuhiki = mizuhiki;
-            rec.name = oneLineName(m);
-            if (automatic) {
-                const JobSetUp setUp = jobSetUpOf(m.print, w.sheetView().preview());
-                if (job && !job->job.setUp.sharesJobWith(setUp)) closeJob(job, report, sent);
-                QString problem;
-                if (!job) {
-                    // Titled after every record the job will carry, so the queue does not
-                    // show one name for several sheets.
-                    int joining = 0;
-                    if (setUp.sharesJobWith(setUp)) {
-                        for (int j = i + 1; j < total; ++j) {
-                            const RecordLine &next = file.records[j];
-                            if (!leftOutBecause(next).isEmpty()) continue;
-                            PrintOptions o = m.print;
-                            o.copies = QString::number(recordCopies(next.read.record));
-                            if (!setUp.sharesJobWith(jobSetUpOf(o, w.sheetView().preview()))) break;
-                            ++joining;
-                        }
-                    }
-                    QString doc = QStringLiteral("%1 %2-%3 %4").arg(mainWindowTitle()).arg(i + 1).arg(total).arg(rec.name);
-                    if (joining > 0) doc += QStringLiteral(" ほか%1件").arg(joining);
-                    job = openJob(w, doc, i, options, &problem);
-                    if (job) job->number = jobsOpened++;
-                }
-                if (job) {
-                    SheetView &view = w.sheetView();
-                    drawSheetPages(job->job, m, view.preview(), res, view.layoutEnv());
-                    if (printerFailed(*job->printer)) problem = refusedBy(job->printer->printerName());
-                }
-                if (problem.isEmpty()) {
-                    rec.outcome = RecordOutcome::Printed; // until the job's fate is known
-                    rec.job = job->number;
-                    job->records.append(index);
-                    inJob = true;
-                } else {
-                    rec.outcome = RecordOutcome::Failed;
-                    rec.reason = problem;
-                }
-                // A record whose copies the printer makes goes out on its own, at once. A job
-                // that failed is given up; the next record tries a new one.
-                closeNow = job && (!problem.isEmpty() || !setUp.sharesJobWith(setUp));
-            } else {
-                switch (options.hooks.runPrintCommand()) {
-                case DialogOutcome::Printed: rec.outcome = RecordOutcome::Printed; break;
-                case DialogOutcome::Waiting: rec.outcome = RecordOutcome::Waiting; break;
-                case DialogOutcome::Exported: rec.outcome = RecordOutcome::Exported; break;
-                case DialogOutcome::Cancelled: rec.outcome = RecordOutcome::Cancelled; break;
-                case DialogOutcome::Failed:
-                    rec.outcome = RecordOutcome::Failed;
-                    rec.reason = QStringLiteral("プリンタが印刷を受け付けませんでした");
-                    break;
-                }
-            }
-        }
+        const RecordStep step = run.printRecord(i, rec, static_cast<int>(report.records.size()), report);
+        const BatchRecordReport &done = step.report;
         logLine(QStringLiteral("%1/%2（%3行目）%4: %5%6")
                     .arg(i + 1)
                     .arg(total)
-                    .arg(rec.lineNumber)
-                    .arg(rec.name.isEmpty() ? QStringLiteral("（お名前なし）") : rec.name,
-                         inJob ? QStringLiteral("印刷ジョブ %1 に入れました").arg(rec.job + 1) : outcomeText(rec.outcome),
-                         rec.reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(rec.reason)));
-        report.records.append(rec);
-        if (closeNow) closeJob(job, report, sent);
+                    .arg(done.lineNumber)
+                    .arg(done.name.isEmpty() ? QStringLiteral("（お名前なし）") : done.name,
+                         step.inJob ? QStringLiteral("印刷ジョブ %1 に入れました").arg(done.job + 1) : outcomeText(done.outcome),
+                         done.reason.isEmpty() ? QString() : QStringLiteral("（%1）").arg(done.reason)));
+        report.records.append(done);
+        if (step.closeJob) run.closeJob(report);
         if (options.afterRecord) options.afterRecord(i);
         if (progress) {
             progress->showFailed(failures());
             QApplication::processEvents();
         }
     }
-    // Stopped or done: the pages drawn so far go out.
-    closeJob(job, report, sent);
-    // What became of the jobs the service took: a few seconds at most.
-    QList<JobTicket *> tickets;
-    for (SentJob &s : sent)
-        if (s.ticket.fate == JobFate::Waiting) tickets << &s.ticket;
-    if (!tickets.isEmpty()) {
-        if (progress) progress->showChecking();
-        lookAgain(tickets, kJobLookMs);
-    }
-    for (const SentJob &s : std::as_const(sent)) settleRecords(s, report);
+    run.finish(report, progress.get());
     if (progress) progress->finish(report.count(RecordOutcome::Printed), report.count(RecordOutcome::Waiting), failures());
     restoreEndTexts(m, before);
 
-    // The records that did not print go back to MEIBO's list.
-    const QStringList unprinted = report.unprintedLines();
-    QString handedBack;
-    if (!unprinted.isEmpty()) {
-        const QString folder = QFileInfo(report.batchFile).absolutePath();
-        if (handBackRecords(folder, unprinted).written) {
-            handedBack = QStringLiteral("印刷できなかった %1 件は MEIBO の一覧に戻ります。"
-                                        "プリンタを確かめてから、MEIBO でもう一度印刷して下さい。")
-                             .arg(unprinted.size());
-            logLine(QStringLiteral("印刷できなかった %1 件を %2 に書き戻しました")
-                        .arg(unprinted.size())
-                        .arg(QDir::toNativeSeparators(joinPath(folder, kUnprintedFileName))));
-        } else {
-            handedBack = QStringLiteral("印刷できなかったデータを %1 に書き戻せませんでした。"
-                                        "一括印刷のファイルに残っています。")
-                             .arg(QDir::toNativeSeparators(joinPath(folder, kUnprintedFileName)));
-            logLine(handedBack);
-        }
-    }
-
-    // 5. One message for everything that did not come out, and for what waits at a printer.
-    QStringList lines, waiting;
-    for (const BatchRecordReport &r : report.records) {
-        if (r.outcome == RecordOutcome::Skipped || r.outcome == RecordOutcome::Failed)
-            lines << QStringLiteral("%1行目 %2: %3").arg(r.lineNumber).arg(r.name, r.reason);
-        if (r.outcome == RecordOutcome::Waiting) waiting << QStringLiteral("%1行目 %2").arg(r.lineNumber).arg(r.name);
-    }
-    const int notReached = report.count(RecordOutcome::NotReached);
-    if (!lines.isEmpty() || notReached > 0 || !waiting.isEmpty()) {
-        QStringList parts;
-        if (!lines.isEmpty())
-            parts << QStringLiteral("次のデータは印刷できませんでした\r\n\r\n") + lines.join(QStringLiteral("\r\n"));
-        if (notReached > 0) {
-            QStringList rest;
-            for (const BatchRecordReport &r : report.records)
-                if (r.outcome == RecordOutcome::NotReached) rest << QStringLiteral("%1行目").arg(r.lineNumber);
-            parts << QStringLiteral("一括印刷を中止しました。%1 件（%2）は印刷していません")
-                         .arg(notReached)
-                         .arg(rest.join(QStringLiteral("、")));
-        }
-        if (!handedBack.isEmpty()) parts << handedBack;
-        if (!waiting.isEmpty()) {
-            QString why;
-            for (const BatchRecordReport &r : report.records)
-                if (r.outcome == RecordOutcome::Waiting && !r.reason.isEmpty()) why = r.reason;
-            parts << QStringLiteral("次のデータはプリンタに送りましたが、まだ印刷されていません（プリンタ待ち）。"
-                                    "プリンタが動き出すと印刷されます%1\r\n\r\n")
-                             .arg(why.isEmpty() ? QString() : QStringLiteral("\r\n（%1）").arg(why)) +
-                         waiting.join(QStringLiteral("\r\n"));
-        }
-        parts << QStringLiteral("一括印刷のファイル: %1").arg(QDir::toNativeSeparators(report.batchFile));
-        tell(parts.join(QStringLiteral("\r\n\r\n")),
-             lines.isEmpty() && notReached == 0 ? PromptIcon::Information : PromptIcon::Warning);
-    }
+    const BatchMessage message = batchEndMessage(report, handBackUnprinted(report));
+    if (!message.text.isEmpty()) tell(message.text, message.warning ? PromptIcon::Warning : PromptIcon::Information);
     logLine(QStringLiteral("一括印刷 終了: 印刷 %1 件、プリンタ待ち %2 件、飛ばした %3 件、失敗 %4 件、未印刷 %5 件")
                 .arg(report.count(RecordOutcome::Printed))
                 .arg(report.count(RecordOutcome::Waiting))
                 .arg(report.count(RecordOutcome::Skipped))
                 .arg(report.count(RecordOutcome::Failed))
-                .arg(notReached));
+                .arg(report.count(RecordOutcome::NotReached)));
     return report;
 }
 
