@@ -106,7 +106,7 @@ public:
     bool isTopmostNow() const { return topmostNow_; }
     int recordedPaperModifiers() const { return paperModifiers_; }
 
-    // ---- start-up's window steps ----
+    // ---- start-up's window steps (main_window_startup.cpp) ----
     void setTitle(const QString &title) override;
     void hidePopupMenus() override;
     void setFrameTooltips(const std::array<QString, kFrameCount> &tips) override;
@@ -135,6 +135,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Building the widgets and placing them: main_window_layout.cpp.
     void buildBanner();
     void buildLeftColumn();
     void buildMenus();
