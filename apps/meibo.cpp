@@ -2,7 +2,7 @@
 // Closing the window writes the list and ends the program.
 #include "apps/command_line.h"
 #include "batch/meibo_files.h"
-#include "batch/meibo_window.h"
+#include "meibo/meibo_window.h"
 #include "platform/processes.h"
 #include "platform/prompts.h"
 #include "platform/qt_translation.h"

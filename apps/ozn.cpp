@@ -1,8 +1,8 @@
 // Entry point of the sheet editor: start-up in its fixed order, then the main window's
 // event loop. Closing the main window writes the settings file and ends the program.
 #include "apps/command_line.h"
-#include "batch/intake.h"
-#include "batch/intake_pdf.h"
+#include "intake/intake.h"
+#include "intake/intake_pdf.h"
 #include "documents/document_files.h"
 #include "documents/file_window.h"
 #include "editor/input_helpers.h"

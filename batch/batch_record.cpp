@@ -1,9 +1,8 @@
 #include "batch/batch_record.h"
 
+#include "batch/paper_number.h"
 #include "common/folders.h"
 #include "common/numbers.h"
-
-#include <limits>
 
 #include <QDir>
 #include <QFileInfo>
@@ -69,12 +68,7 @@ QString writeRecord(const BatchRecord &record)
     return fields.join(u',') + QStringLiteral(", ");
 }
 
-// A number too large for an int stays too large (out of range), never wraps to a small row.
-int recordPaperRow(const BatchRecord &r)
-{
-    const int number = clampToInt(roundHalfEven(leadingNumber(r.paper)));
-    return number == std::numeric_limits<int>::min() ? number : number - 1;
-}
+int recordPaperRow(const BatchRecord &r) { return paperRowOf(r.paper); }
 
 bool paperRowInRange(int row) { return row >= 0 && row < kPaperRows; }
 

@@ -2,6 +2,7 @@
 
 #include "batch/batch_record.h"
 #include "batch/meibo_files.h"
+#include "batch/paper_number.h"
 #include "common/numbers.h"
 #include "common/textfile.h"
 #include "common/widths.h"
@@ -50,7 +51,7 @@ EntryPanel panelFromEntry(const QString &entry)
 {
     const QStringList f = recordFieldsOf(entry);
     EntryPanel p;
-    p.paperPosition = static_cast<int>(roundHalfEven(leadingNumber(f[0]))) - 1;
+    p.paperPosition = paperRowOf(f[0]);
     p.reserved = f[1];
     p.copies = f[2];
     for (int i = EntryPanel::kFirstText; i < kRecordFieldCount; ++i) p.text(i) = f[i];
@@ -67,13 +68,13 @@ bool parseFullLine(const QString &line, int paperCount, EntryPanel *panel)
 {
     if (line.split(u',').size() < 4) return false;
     QStringList f = recordFieldsOf(line);
-    const double paper = leadingNumber(f[0]);
-    if (!(paper >= 1 && paper <= paperCount)) return false;
+    const int paper = paperNumber(f[0]);
+    if (paper < 1 || paper > paperCount) return false;
     const double reserved = leadingNumber(f[1]);
     if (!(reserved >= 0 && reserved <= 1)) return false;
     if (!isInkChoice(f[12])) f[12].clear();
 
-    panel->paperPosition = static_cast<int>(roundHalfEven(paper)) - 1;
+    panel->paperPosition = paper - 1;
     panel->reserved.clear();
     panel->copies = importedCopies(f[2]);
     for (int i = EntryPanel::kFirstText; i < kRecordFieldCount; ++i) panel->text(i) = f[i];
@@ -179,7 +180,7 @@ bool hasCsvExtension(const QString &path)
 
 int entryPaperNumber(const QString &entry)
 {
-    return static_cast<int>(roundHalfEven(leadingNumber(entry.left(2))));
+    return paperNumber(recordFieldsOf(entry)[0]);
 }
 
 double entryCopies(const QString &entry)

@@ -73,7 +73,7 @@ QString failureReport(const QStringList &failed, const QDateTime &when);
 QString unquotedPath(const QString &commandLine);
 bool hasCsvExtension(const QString &path);
 
-// Paper number of an entry: the numeric value of its first two characters.
+// Paper number of an entry: its first field read as every paper number is.
 int entryPaperNumber(const QString &entry);
 // Copies of an entry: the numeric value of field 2.
 double entryCopies(const QString &entry);

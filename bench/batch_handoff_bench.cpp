@@ -2,7 +2,7 @@
 // another and printed onto a PDF printer (default face, A4, mizuhiki on), through the
 // real main window, as `ozn MEIBO,3,1,1` does. Target: the whole batch under 2 s.
 #include "bench_setup.h"
-#include "batch/intake.h"
+#include "intake/intake.h"
 #include "common/textfile.h"
 #include "editor/main_window.h"
 #include "platform/prompts.h"

@@ -3,7 +3,7 @@
 // Target: well under a second, at most 1 MB. And MEIBO's batch of 100 records written as
 // one PDF file through the real main window, as `ozn --pdf=… MEIBO,3,1` does, all on A4 or
 // each on its own paper (A5, A4 and B4 in turn). Target: under 1 s and 3 MB with the mizuhiki.
-#include "batch/intake_pdf.h"
+#include "intake/intake_pdf.h"
 #include "common/textfile.h"
 #include "editor/main_window.h"
 #include "engine/geometry.h"

@@ -94,6 +94,9 @@ public:
     InscriptionPicker *openInscriptionPicker(bool fromButton = true);
     // Shows the sheet as it now stands (after a document was loaded, for instance).
     void showSheet();
+    // Shows the inscription and name frames' texts in their boxes (the inscription's line
+    // breaks as TABs) without typing them into the frames again.
+    void showSheetTexts();
     // Re-runs the window layout.
     void relayout();
     // Shows the "画像調整" item exactly while the pasted picture is shown.
@@ -102,9 +105,8 @@ public:
     void fNOTOPMOST();
     bool isTopmostNow() const { return topmostNow_; }
     int recordedPaperModifiers() const { return paperModifiers_; }
-    bool echoGuard() const { return echo_; }
 
-    // ---- start-up's window steps ----
+    // ---- start-up's window steps (main_window_startup.cpp) ----
     void setTitle(const QString &title) override;
     void hidePopupMenus() override;
     void setFrameTooltips(const std::array<QString, kFrameCount> &tips) override;
@@ -120,26 +122,10 @@ public:
     bool setListWindowPickers(bool on) override;
     bool setSizeScrollBar(bool on) override;
 
-    // ---- elements ----
-    QLabel *versionLabel() const { return version_; }
-    ClickLabel *paperLabel() const { return paperLabel_; }
+    // ---- elements the window's own helpers use (tests find the rest by object name) ----
     QComboBox *paperCombo() const { return paperCombo_; }
-    QLineEdit *inscriptionEdit() const { return inscriptionEdit_; }
-    QComboBox *inscriptionCombo() const { return inscriptionCombo_; }
     QPlainTextEdit *nameBox() const { return nameBox_; }
     PreviewWidget *preview() const { return preview_; }
-    SizePanel *sizePanel() const { return sizePanel_; }
-    FrameEditDialog *frameDialog() const { return frameDialog_; }
-    QCheckBox *simpleWrappingBox() const { return simpleWrapping_; }
-    QPushButton *printButton() const { return print_; }
-    QPushButton *compactPrintButton() const { return printCompact_; }
-    QPushButton *nameSearchButton() const { return nameSearch_; }
-    QPushButton *variantSearchButton() const { return variantSearch_; }
-    QToolButton *paperPickerButton() const { return paperPickerButton_; }
-    QToolButton *inscriptionPickerButton() const { return inscriptionPickerButton_; }
-    QMenu *settingsMenu() const { return settingsMenu_; }
-    QMenu *mizuhikiMenu() const { return mizuhikiMenu_; }
-    QWidget *highlight() const { return highlight_; }
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -149,6 +135,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Building the widgets and placing them: main_window_layout.cpp.
     void buildBanner();
     void buildLeftColumn();
     void buildMenus();

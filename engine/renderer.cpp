@@ -204,7 +204,7 @@ void drawPasted(Surface &target, const Preview &pv, const Sheet &sheet, const QI
 
 bool JobSetUp::sharesJobWith(const JobSetUp &other) const
 {
-    return *this == other && (copiesByRepeat || printerCopies == 1);
+    return *this == other && !printerMakesCopies();
 }
 
 JobSetUp jobSetUpOf(const PrintOptions &o, const Preview &pv)

@@ -89,6 +89,8 @@ struct JobSetUp {
     // Equal set-ups, and copies that are pages of the job rather than copies of the whole
     // job (the printer would repeat every sheet of the job, in another order).
     bool sharesJobWith(const JobSetUp &other) const;
+    // The printer repeats the whole job for the copies, so no other sheet may join it.
+    bool printerMakesCopies() const { return !copiesByRepeat && printerCopies != 1; }
 };
 JobSetUp jobSetUpOf(const PrintOptions &o, const Preview &pv);
 

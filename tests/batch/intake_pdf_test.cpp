@@ -1,7 +1,7 @@
 // MEIBO's batch written as one PDF file: every record and copy a page of its own, in list
 // order, on the batch's paper, the texts kept as text.
-#include "batch/intake_pdf.h"
-#include "batch/intake_progress.h"
+#include "intake/intake_pdf.h"
+#include "intake/intake_progress.h"
 #include "common/textfile.h"
 #include "editor/editor_fixture.h"
 #include "support/home_paths.h"

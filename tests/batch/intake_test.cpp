@@ -1,12 +1,13 @@
 // Records put into the real main window: CSV imports, and batches printed onto PDF files
 // (the printer part is the same renderer the print service gets; the end-to-end test
 // prints on the real queue).
-#include "batch/intake.h"
-#include "batch/intake_progress.h"
+#include "intake/intake.h"
+#include "intake/intake_progress.h"
 #include "editor/editor_fixture.h"
 #include "support/home_paths.h"
 #include "editor/inscription_rules.h"
 #include "platform/printers.h"
+#include "support/window_parts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -459,7 +460,7 @@ TEST_F(IntakeTest, ImportTakesTheFirstRecordAsTheUserWouldTypeIt)
     EXPECT_EQ(model.sheet.omotegakiIndex, 0);
     EXPECT_EQ(model.sheet.frame(FrameSlot::Name).text, u("山田\r\n太郎"));
     EXPECT_EQ(window->nameBox()->toPlainText(), u("山田\n太郎"));
-    EXPECT_EQ(window->inscriptionEdit()->text(), u("御祝"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), u("御祝"));
     EXPECT_TRUE(model.endTexts[0].enabled);
     EXPECT_EQ(model.endTexts[0].text, u("賞味期限"));
     for (const TextFrame &f : model.sheet.frames) EXPECT_EQ(f.colour, model.inks[1].colour);
@@ -470,8 +471,9 @@ TEST_F(IntakeTest, ImportedInscriptionOfTwoLinesShowsATab)
 {
     const QString path = writeCsv("two.csv", u("03,,1,,御祝") .toUtf8() + kBs.toUtf8() + u("内祝,,,,山田,,,,, ").toUtf8());
     importRecordFile(*window, path);
-    EXPECT_EQ(window->inscriptionEdit()->text(), u("御祝\t内祝"));
-    EXPECT_EQ(model.sheet.frame(FrameSlot::Omotegaki).text, u("御祝\t内祝"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), u("御祝\t内祝"));
+    // The frame keeps its line break, as an opened document's and a batch's do: two lines.
+    EXPECT_EQ(model.sheet.frame(FrameSlot::Omotegaki).text, u("御祝\r\n内祝"));
 }
 
 TEST_F(IntakeTest, ImportThatCannotBeAppliedWholeChangesNothing)

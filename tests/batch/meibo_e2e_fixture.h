@@ -1,7 +1,7 @@
 #pragma once
 // MEIBO end to end: a temporary home, the sheet queue as the session's default printer (the
 // ozn MEIBO starts inherits it), and a paper prompter that answers every question with OK.
-#include "batch/meibo_print_prompt.h"
+#include "meibo/meibo_print_prompt.h"
 #include "support/end_to_end.h"
 #include "support/scoped_env.h"
 #include "support/temp_home.h"

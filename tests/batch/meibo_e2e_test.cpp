@@ -4,7 +4,7 @@
 #include "batch/meibo_files.h"
 #include "batch/meibo_list.h"
 #include "batch/meibo_e2e_fixture.h"
-#include "batch/meibo_window.h"
+#include "meibo/meibo_window.h"
 #include "common/textfile.h"
 #include "platform/prompts.h"
 #include "sheet/model.h"

@@ -1,5 +1,5 @@
 // The name of MEIBO's list PDF and ozn's arguments for it.
-#include "batch/meibo_pdf.h"
+#include "meibo/meibo_pdf.h"
 #include "support/temp_home.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "batch/meibo_files.h"
 #include "batch/meibo_list.h"
-#include "batch/meibo_run.h"
+#include "meibo/meibo_run.h"
 
 #include <QList>
 #include <gtest/gtest.h>

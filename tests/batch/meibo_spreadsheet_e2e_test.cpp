@@ -2,9 +2,9 @@
 // prompts scripted), then printed by the batch through the staged ozn on the cups-pdf queue.
 #include "batch/batch_record.h"
 #include "batch/meibo_files.h"
-#include "batch/meibo_mapping_dialog.h"
+#include "meibo/meibo_mapping_dialog.h"
 #include "batch/meibo_e2e_fixture.h"
-#include "batch/meibo_window.h"
+#include "meibo/meibo_window.h"
 #include "batch/xlsx_fixture.h"
 #include "common/textfile.h"
 #include "editor/modal_helper.h"

@@ -1,10 +1,10 @@
 #include "batch/batch_record.h"
 #include "batch/meibo_files.h"
-#include "batch/meibo_launcher.h"
+#include "meibo/meibo_launcher.h"
 #include "batch/meibo_list.h"
-#include "batch/meibo_pdf.h"
-#include "batch/meibo_print_prompt.h"
-#include "batch/meibo_window.h"
+#include "meibo/meibo_pdf.h"
+#include "meibo/meibo_print_prompt.h"
+#include "meibo/meibo_window.h"
 #include "common/textfile.h"
 #include "platform/prompts.h"
 #include "support/temp_home.h"
@@ -257,6 +257,22 @@ TEST_F(MeiboWindowTest, ClickFillsThePanelAndShiftRightButtonCopiesTheLine)
     EXPECT_EQ(cb->text(), "before");
     mouse(QEvent::MouseButtonPress, 1, Qt::RightButton, Qt::ShiftModifier);
     EXPECT_EQ(cb->text(), line);
+}
+
+// A hand-edited paper number beyond int names no paper in the panel, as the run refuses it
+// (it once wrapped round to paper 3).
+TEST_F(MeiboWindowTest, ClickOnAnEntryWithAFarTooLargePaperShowsNoPaper)
+{
+    writeListFile(paths.workFolder, {u8("4294967299,,1,,御祝,,,,山田,,,,, "), rec(3, 1, "甲")});
+    open();
+    w->show();
+    mouse(QEvent::MouseButtonPress, 1, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 1, Qt::LeftButton);
+    ASSERT_EQ(child<QComboBox>("ComboPaper")->currentIndex(), 2);
+    mouse(QEvent::MouseButtonPress, 0, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 0, Qt::LeftButton);
+    EXPECT_EQ(child<QComboBox>("ComboPaper")->currentIndex(), -1);
+    EXPECT_EQ(child<QLineEdit>("TextField8")->text(), u8("山田"));
 }
 
 TEST_F(MeiboWindowTest, ListButtonsNeedASelection)

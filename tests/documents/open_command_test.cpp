@@ -5,6 +5,7 @@
 
 #include "platform/prompts.h"
 #include "support/temp_home.h"
+#include "support/window_parts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -88,7 +89,7 @@ TEST_F(OpenCommandTest, ShowsTheLoadedSheet)
     EXPECT_FALSE(files->isVisible());
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_EQ(model.sheet.paperIndex, 5);
-    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("御\t祝"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), QStringLiteral("御\t祝"));
     EXPECT_EQ(window->nameBox()->toPlainText(), QStringLiteral("山田\n花子"));
     // Writing the boxes did not write back into the frames.
     EXPECT_EQ(model.sheet.frame(FrameSlot::Omotegaki).text, QStringLiteral("御\r\n祝"));

@@ -5,6 +5,7 @@
 #include "editor/paper_registry_dialog.h"
 #include "common/textfile.h"
 #include "sheet/startup.h"
+#include "support/window_parts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -272,7 +273,7 @@ TEST_F(SettingsSession, PickerStyleRearrangesTheWindowAtOnce)
     inBasic([&](BasicSettingsDialog *d) {
         d->listWindowBox()->setChecked(false);
         EXPECT_TRUE(window->paperCombo()->isVisible());
-        EXPECT_FALSE(window->paperLabel()->isVisible());
+        EXPECT_FALSE(parts::paperLabel(*window)->isVisible());
         d->sizeScrollBarBox()->setChecked(true);
     });
     EXPECT_FALSE(model.basic.listWindowPickers);

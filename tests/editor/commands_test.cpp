@@ -1,4 +1,5 @@
 #include "editor_fixture.h"
+#include "support/window_parts.h"
 
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -146,8 +147,8 @@ TEST_F(CommandTest, ProvidedCommandRunsOnceFromEachOfItsElements)
 
 TEST_F(CommandTest, BothPrintButtonsFollowTheOnePrintCommand)
 {
-    QPushButton *large = window->printButton();
-    QPushButton *compact = window->compactPrintButton();
+    QPushButton *large = parts::printButton(*window);
+    QPushButton *compact = parts::compactPrintButton(*window);
     EXPECT_FALSE(large->isEnabled());
     EXPECT_FALSE(compact->isEnabled());
     int runs = 0;
@@ -187,14 +188,14 @@ TEST_F(CommandTest, WindowStepsAroundTheProvidedWork)
     });
     child<QToolButton>("buttonOpen")->click();
     EXPECT_EQ(window->nameBox()->toPlainText(), QStringLiteral("佐藤\n花子"));
-    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("御礼"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), QStringLiteral("御礼"));
     EXPECT_EQ(frame(FrameSlot::Name).text, QStringLiteral("佐藤\r\n花子")); // not echoed back
 
     // The variant converter is not run on an empty name.
     int converted = 0;
     window->provideCommand(Command::VariantSearch, [&] { ++converted; });
     window->nameBox()->clear();
-    window->variantSearchButton()->click();
+    parts::variantSearchButton(*window)->click();
     EXPECT_EQ(converted, 0);
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);

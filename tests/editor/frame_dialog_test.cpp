@@ -1,4 +1,5 @@
 #include "editor_fixture.h"
+#include "support/window_parts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -16,7 +17,7 @@ protected:
     FrameEditDialog *open(FrameSlot slot)
     {
         window->openFrameDialog(slot);
-        return window->frameDialog();
+        return parts::frameDialog(*window);
     }
 };
 
@@ -115,7 +116,7 @@ TEST_F(FrameDialogTest, HashRuleShowsTagPanelOnlyWhenJustified)
         d->close();
     }
     EXPECT_EQ(QStringLiteral("＃オプションを使用するにはレイアウトを「均等割付」にする必要があります"),
-              window->frameDialog()->messageLine()->text());
+              parts::frameDialog(*window)->messageLine()->text());
 }
 
 TEST_F(FrameDialogTest, PressingJustifiedAfterAMarkShowsThePanel)

@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "editor/pickers.h"
 #include "sheet/settings_file.h"
+#include "support/window_parts.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,7 +22,7 @@ namespace {
 TEST_F(EditorWindowTest, ElementsCarryTheirTexts)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Orizen30"));
-    EXPECT_EQ(window->versionLabel()->text(), QStringLiteral("Ver. 30.01   "));
+    EXPECT_EQ(parts::versionLabel(*window)->text(), QStringLiteral("Ver. 30.01   "));
     // The buttons the window serves itself carry their captions as tooltips.
     const std::pair<const char *, QString> tools[] = {
         {"buttonNew", QStringLiteral("新規")}, {"buttonSupport", QStringLiteral("サポートページ")},
@@ -32,14 +33,14 @@ TEST_F(EditorWindowTest, ElementsCarryTheirTexts)
         {"menuFrameLayout", QStringLiteral("文字枠レイアウト")}, {"menuOneTouch", QStringLiteral("ワンタッチ調整")},
         {"menuPicture", QStringLiteral("画像調整")}};
     for (const auto &[name, text] : items) EXPECT_EQ(child<MenuBarItem>(name)->text(), text) << name;
-    EXPECT_EQ(window->simpleWrappingBox()->text(), QStringLiteral("簡易包装"));
+    EXPECT_EQ(parts::simpleWrappingBox(*window)->text(), QStringLiteral("簡易包装"));
     EXPECT_FALSE(child<MenuBarItem>("menuPicture")->isVisible()); // no pasted picture
-    EXPECT_EQ(window->paperLabel()->text(), QStringLiteral("A4"));
-    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("御祝"));
+    EXPECT_EQ(parts::paperLabel(*window)->text(), QStringLiteral("A4"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), QStringLiteral("御祝"));
     EXPECT_EQ(window->paperCombo()->count(), 24);
-    EXPECT_EQ(window->inscriptionCombo()->count(), 36);
+    EXPECT_EQ(parts::inscriptionCombo(*window)->count(), 36);
     const QStringList settings = {QStringLiteral("熨斗紙サイズ登録"), QStringLiteral("表書き登録"), QStringLiteral("基本設定")};
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(window->settingsMenu()->actions()[i]->text(), settings[i]);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(parts::settingsMenu(*window)->actions()[i]->text(), settings[i]);
 }
 
 TEST_F(EditorWindowTest, TypingANameRelaysAndPlacesTheFrame)
@@ -63,11 +64,11 @@ TEST_F(EditorWindowTest, TypingANameRelaysAndPlacesTheFrame)
 
 TEST_F(EditorWindowTest, InscriptionBoxesMirrorAndWriteTheFrame)
 {
-    window->inscriptionEdit()->setText(QStringLiteral("御中元"));
-    EXPECT_EQ(window->inscriptionCombo()->currentText(), QStringLiteral("御中元"));
+    parts::inscriptionEdit(*window)->setText(QStringLiteral("御中元"));
+    EXPECT_EQ(parts::inscriptionCombo(*window)->currentText(), QStringLiteral("御中元"));
     EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("御中元"));
-    window->inscriptionCombo()->setEditText(QStringLiteral("寿"));
-    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("寿"));
+    parts::inscriptionCombo(*window)->setEditText(QStringLiteral("寿"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), QStringLiteral("寿"));
     EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("寿"));
     // Typing touches neither the kind nor the ink.
     EXPECT_EQ(model.sheet.mizuhikiKind, 0);
@@ -75,15 +76,15 @@ TEST_F(EditorWindowTest, InscriptionBoxesMirrorAndWriteTheFrame)
 
 TEST_F(EditorWindowTest, TwoLineInscriptionShowsOneLineWithATab)
 {
-    FrameEditDialog *d = window->frameDialog();
+    FrameEditDialog *d = parts::frameDialog(*window);
     window->openFrameDialog(FrameSlot::Omotegaki);
     d->textBox()->setPlainText(QStringLiteral("御祝\n山田"));
     EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("御祝\r\n山田"));
-    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("御祝\t山田"));
-    EXPECT_EQ(window->inscriptionCombo()->currentText(), QStringLiteral("御祝\t山田"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), QStringLiteral("御祝\t山田"));
+    EXPECT_EQ(parts::inscriptionCombo(*window)->currentText(), QStringLiteral("御祝\t山田"));
     d->close();
     // Typing in the box then copies the TAB form.
-    window->inscriptionEdit()->setText(QStringLiteral("御祝\t山田様"));
+    parts::inscriptionEdit(*window)->setText(QStringLiteral("御祝\t山田様"));
     EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("御祝\t山田様"));
 }
 
@@ -91,7 +92,7 @@ TEST_F(EditorWindowTest, PickingAnInscriptionSetsKindInkAndText)
 {
     window->pickInscriptionRow(28);
     EXPECT_EQ(model.sheet.mizuhikiKind, 4);
-    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("粗供養"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), QStringLiteral("粗供養"));
     for (const TextFrame &f : model.sheet.frames) EXPECT_EQ(f.colour, 0xA0A0A0u);
     window->runCycleInk();
     for (const TextFrame &f : model.sheet.frames) EXPECT_EQ(f.colour, 255u);
@@ -125,7 +126,7 @@ TEST_F(EditorWindowTest, DraggingAFrameStoresWholeMillimetres)
 
 TEST_F(EditorWindowTest, NoDragWhileSimpleWrapping)
 {
-    window->simpleWrappingBox()->setChecked(true);
+    parts::simpleWrappingBox(*window)->setChecked(true);
     ASSERT_TRUE(window->sheetView().simpleWrapping());
     PreviewWidget *pv = window->preview();
     const QRectF r = pv->boxRect(FrameSlot::UpperLeft);
@@ -139,9 +140,9 @@ TEST_F(EditorWindowTest, LeftReleaseOnAFrameOpensTheEditDialog)
 {
     PreviewWidget *pv = window->preview();
     click(pv, pv->boxRect(FrameSlot::Name).center());
-    EXPECT_TRUE(window->frameDialog()->isVisible());
-    EXPECT_EQ(window->frameDialog()->slot(), FrameSlot::Name);
-    window->frameDialog()->close();
+    EXPECT_TRUE(parts::frameDialog(*window)->isVisible());
+    EXPECT_EQ(parts::frameDialog(*window)->slot(), FrameSlot::Name);
+    parts::frameDialog(*window)->close();
 }
 
 TEST_F(EditorWindowTest, SizePanelRangeFollowsTheFrameSize)
@@ -154,17 +155,17 @@ TEST_F(EditorWindowTest, SizePanelRangeFollowsTheFrameSize)
     for (const Case &c : cases) {
         frame(c.slot).sizePt = c.size;
         window->sheetView().relayAll();
-        window->sizePanel()->hide();
+        parts::sizePanel(*window)->hide();
         sendMouse(pv, QEvent::MouseMove, pv->boxRect(c.slot).center(), Qt::NoButton, Qt::NoButton);
-        ASSERT_TRUE(window->sizePanel()->isVisible());
-        EXPECT_EQ(window->sizePanel()->slot(), c.slot);
-        QScrollBar *bar = window->sizePanel()->scrollBar();
+        ASSERT_TRUE(parts::sizePanel(*window)->isVisible());
+        EXPECT_EQ(parts::sizePanel(*window)->slot(), c.slot);
+        QScrollBar *bar = parts::sizePanel(*window)->scrollBar();
         EXPECT_EQ(bar->minimum(), c.min);
         EXPECT_EQ(bar->maximum(), c.max);
         EXPECT_EQ(bar->value(), c.size);
         EXPECT_EQ(bar->singleStep(), 1);
         EXPECT_EQ(bar->pageStep(), 5);
-        EXPECT_EQ(window->sizePanel()->label()->text(), QString::number(c.size));
+        EXPECT_EQ(parts::sizePanel(*window)->label()->text(), QString::number(c.size));
     }
 }
 
@@ -173,7 +174,7 @@ TEST_F(EditorWindowTest, SizePanelSetsSizeAndNudges)
     model.basic.sizeScrollBar = true;
     PreviewWidget *pv = window->preview();
     sendMouse(pv, QEvent::MouseMove, pv->boxRect(FrameSlot::UpperRight).center(), Qt::NoButton, Qt::NoButton);
-    SizePanel *panel = window->sizePanel();
+    SizePanel *panel = parts::sizePanel(*window);
     ASSERT_TRUE(panel->isVisible());
     const double height = box(FrameSlot::UpperRight).width;
     panel->scrollBar()->setValue(40);
@@ -205,17 +206,17 @@ TEST_F(EditorWindowTest, SizePanelHidesOverTheMizuhiki)
     model.basic.sizeScrollBar = true;
     PreviewWidget *pv = window->preview();
     sendMouse(pv, QEvent::MouseMove, pv->boxRect(FrameSlot::Name).center(), Qt::NoButton, Qt::NoButton);
-    ASSERT_TRUE(window->sizePanel()->isVisible());
+    ASSERT_TRUE(parts::sizePanel(*window)->isVisible());
     const PreviewPaper &paper = window->sheetView().preview().paper;
     sendMouse(pv, QEvent::MouseMove, pv->fromPaper(QPointF(paper.width / 2, 2)), Qt::NoButton, Qt::NoButton);
-    EXPECT_FALSE(window->sizePanel()->isVisible());
+    EXPECT_FALSE(parts::sizePanel(*window)->isVisible());
 }
 
 TEST_F(EditorWindowTest, SizePanelOnlyWhenSwitchedOn)
 {
     PreviewWidget *pv = window->preview();
     sendMouse(pv, QEvent::MouseMove, pv->boxRect(FrameSlot::Name).center(), Qt::NoButton, Qt::NoButton);
-    EXPECT_FALSE(window->sizePanel()->isVisible());
+    EXPECT_FALSE(parts::sizePanel(*window)->isVisible());
 }
 
 TEST_F(EditorWindowTest, MizuhikiItemCyclesOnLeftClick)
@@ -232,7 +233,7 @@ TEST_F(EditorWindowTest, MizuhikiItemCyclesOnLeftClick)
 
 TEST_F(EditorWindowTest, MizuhikiMenuListsKindsInMenuOrder)
 {
-    const QList<QAction *> actions = window->mizuhikiMenu()->actions();
+    const QList<QAction *> actions = parts::mizuhikiMenu(*window)->actions();
     ASSERT_EQ(actions.size(), 10);
     const int order[10] = {9, 0, 1, 2, 5, 6, 7, 3, 4, 8};
     for (int i = 0; i < 10; ++i) {
@@ -240,8 +241,8 @@ TEST_F(EditorWindowTest, MizuhikiMenuListsKindsInMenuOrder)
         EXPECT_EQ(actions[i]->text(), mizuhikiCaption(order[i]));
     }
     click(child<MenuBarItem>("menuMizuhiki"), QPointF(5, 5), Qt::RightButton);
-    EXPECT_TRUE(window->mizuhikiMenu()->isVisible());
-    window->mizuhikiMenu()->hide();
+    EXPECT_TRUE(parts::mizuhikiMenu(*window)->isVisible());
+    parts::mizuhikiMenu(*window)->hide();
     EXPECT_EQ(model.sheet.mizuhikiKind, 0);
     actions[7]->trigger();
     EXPECT_EQ(model.sheet.mizuhikiKind, 3);
@@ -250,20 +251,20 @@ TEST_F(EditorWindowTest, MizuhikiMenuListsKindsInMenuOrder)
 TEST_F(EditorWindowTest, SimpleWrappingRefusedOnATallPaper)
 {
     window->choosePaper(12); // 短冊 210 x 55
-    window->simpleWrappingBox()->setChecked(true);
-    EXPECT_FALSE(window->simpleWrappingBox()->isChecked());
+    parts::simpleWrappingBox(*window)->setChecked(true);
+    EXPECT_FALSE(parts::simpleWrappingBox(*window)->isChecked());
     EXPECT_FALSE(window->sheetView().simpleWrapping());
 
     window->choosePaper(2);
-    window->simpleWrappingBox()->setChecked(true);
-    EXPECT_TRUE(window->simpleWrappingBox()->isChecked());
+    parts::simpleWrappingBox(*window)->setChecked(true);
+    EXPECT_TRUE(parts::simpleWrappingBox(*window)->isChecked());
     EXPECT_TRUE(window->sheetView().simpleWrapping());
     // Half-size frames in the middle of the wrapping paper.
     const Preview &pv = window->sheetView().preview();
     EXPECT_NEAR(box(FrameSlot::UpperRight).top, pv.paper.height * 0.275, 1e-9);
     // A tall paper chosen later switches the mode off.
     window->choosePaper(9 + 3);
-    EXPECT_FALSE(window->simpleWrappingBox()->isChecked());
+    EXPECT_FALSE(parts::simpleWrappingBox(*window)->isChecked());
 }
 
 // Opening a document of a tall paper while the simple wrapping mode is on ends the mode,
@@ -271,12 +272,12 @@ TEST_F(EditorWindowTest, SimpleWrappingRefusedOnATallPaper)
 TEST_F(EditorWindowTest, ALoadedTallSheetTurnsTheWrappingBoxOff)
 {
     window->choosePaper(2);
-    window->simpleWrappingBox()->setChecked(true);
+    parts::simpleWrappingBox(*window)->setChecked(true);
     ASSERT_TRUE(window->sheetView().simpleWrapping());
     model.sheet.paperIndex = 12; // as opening a 短冊 document leaves it
     window->showPaper(12);
     EXPECT_FALSE(window->sheetView().simpleWrapping());
-    EXPECT_FALSE(window->simpleWrappingBox()->isChecked());
+    EXPECT_FALSE(parts::simpleWrappingBox(*window)->isChecked());
 }
 
 TEST_F(EditorWindowTest, ChoosingAPaperResetsSizesAndPositions)
@@ -288,21 +289,21 @@ TEST_F(EditorWindowTest, ChoosingAPaperResetsSizesAndPositions)
     EXPECT_EQ(model.sheet.paperIndex, 3);
     EXPECT_EQ(frame(FrameSlot::Name).sizePt, 71);
     EXPECT_EQ(frame(FrameSlot::Name).leftMm, 0);
-    EXPECT_EQ(window->paperLabel()->text(), QStringLiteral("A3"));
+    EXPECT_EQ(parts::paperLabel(*window)->text(), QStringLiteral("A3"));
     EXPECT_EQ(window->sheetView().preview().W, 420);
 }
 
 TEST_F(EditorWindowTest, ChooserStylesSwitchAtOnce)
 {
-    EXPECT_TRUE(window->paperLabel()->isVisible());
-    EXPECT_TRUE(window->inscriptionEdit()->isVisible());
+    EXPECT_TRUE(parts::paperLabel(*window)->isVisible());
+    EXPECT_TRUE(parts::inscriptionEdit(*window)->isVisible());
     EXPECT_FALSE(window->paperCombo()->isVisible());
     window->setListWindowPickers(false);
-    EXPECT_FALSE(window->paperLabel()->isVisible());
-    EXPECT_FALSE(window->paperPickerButton()->isVisible());
+    EXPECT_FALSE(parts::paperLabel(*window)->isVisible());
+    EXPECT_FALSE(parts::paperPickerButton(*window)->isVisible());
     EXPECT_TRUE(window->paperCombo()->isVisible());
-    EXPECT_TRUE(window->inscriptionCombo()->isVisible());
-    EXPECT_FALSE(window->inscriptionEdit()->isVisible());
+    EXPECT_TRUE(parts::inscriptionCombo(*window)->isVisible());
+    EXPECT_FALSE(parts::inscriptionEdit(*window)->isVisible());
     // The drop-down choice applies the paper.
     window->paperCombo()->setCurrentIndex(0);
     emit window->paperCombo()->activated(0);
@@ -311,14 +312,14 @@ TEST_F(EditorWindowTest, ChooserStylesSwitchAtOnce)
 
 TEST_F(EditorWindowTest, CompactPrintButtonInALowWindow)
 {
-    EXPECT_TRUE(window->printButton()->isVisible());
-    EXPECT_FALSE(window->compactPrintButton()->isVisible());
+    EXPECT_TRUE(parts::printButton(*window)->isVisible());
+    EXPECT_FALSE(parts::compactPrintButton(*window)->isVisible());
     window->resize(900, 500);
     QApplication::processEvents();
-    EXPECT_FALSE(window->printButton()->isVisible());
-    EXPECT_TRUE(window->compactPrintButton()->isVisible());
+    EXPECT_FALSE(parts::printButton(*window)->isVisible());
+    EXPECT_TRUE(parts::compactPrintButton(*window)->isVisible());
     // The preview starts 16 pixels right of the paper chooser and below the banner.
-    const QRect chooser = window->paperLabel()->geometry().united(window->paperPickerButton()->geometry());
+    const QRect chooser = parts::paperLabel(*window)->geometry().united(parts::paperPickerButton(*window)->geometry());
     EXPECT_EQ(window->preview()->x(), chooser.right() + 1 + 16);
 }
 
@@ -365,7 +366,7 @@ TEST_F(EditorWindowTest, SettingsButtonExportsWithCtrlShift)
     window->settingsButtonReleased(Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     EXPECT_TRUE(prompts.shown().isEmpty());
     EXPECT_FALSE(QFile::exists(home.desktop() + "/ozn.ini"));
-    window->settingsMenu()->hide();
+    parts::settingsMenu(*window)->hide();
     window->settingsButtonReleased(Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("設定ファイルをデスクトップに出力します"));
@@ -381,20 +382,20 @@ TEST_F(EditorWindowTest, VariantButtonWarnsOnAnEmptyName)
         seen = window->nameBox()->toPlainText();
         window->setVariantsFound(true);
     });
-    window->variantSearchButton()->click();
+    parts::variantSearchButton(*window)->click();
     ASSERT_EQ(prompts.shown().size(), 1);
     EXPECT_EQ(prompts.shown()[0].text, QStringLiteral("お名前欄（文字枠）に何も入力されていません"));
     EXPECT_EQ(prompts.shown()[0].icon, PromptIcon::Warning);
     EXPECT_EQ(calls, 0);
     window->nameBox()->setPlainText(QStringLiteral("斉藤"));
-    window->variantSearchButton()->click();
+    parts::variantSearchButton(*window)->click();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, QStringLiteral("斉藤"));
     ASSERT_EQ(prompts.shown().size(), 2);
     EXPECT_EQ(prompts.shown()[1].text, QStringLiteral("異字体変換 - 完了"));
     // The flag starts at "not found" on every run.
     window->provideCommand(Command::VariantSearch, [&] { ++calls; });
-    window->variantSearchButton()->click();
+    parts::variantSearchButton(*window)->click();
     EXPECT_EQ(calls, 2);
     ASSERT_EQ(prompts.shown().size(), 3);
     EXPECT_EQ(prompts.shown()[2].text, QStringLiteral("異字体に変換できる文字が見つかりません"));
@@ -489,7 +490,7 @@ TEST_F(EditorWindowTest, PaperRegistryDropsProfilesOfResizedPapers)
         model.paperTable[7].name = QStringLiteral("美濃");
         model.paperTable[7].baseFontPt = QStringLiteral("60");
     });
-    window->settingsMenu()->actions()[0]->trigger();
+    parts::settingsMenu(*window)->actions()[0]->trigger();
     for (int row = 0; row < kPaperRows; ++row) {
         EXPECT_EQ(model.paperTable[row].printerProfile.isEmpty(), row == 2 || row == 5) << row;
         EXPECT_EQ(model.startupProfiles[row].isEmpty(), row == 2 || row == 5) << row;
@@ -501,12 +502,12 @@ TEST_F(EditorWindowTest, PaperRegistryDropsProfilesOfResizedPapers)
 
 TEST_F(EditorWindowTest, InscriptionRegistryKeepsTheBoxText)
 {
-    window->inscriptionEdit()->setText(QStringLiteral("自由な表書き"));
+    parts::inscriptionEdit(*window)->setText(QStringLiteral("自由な表書き"));
     window->provideCommand(Command::InscriptionRegistry,
                            [this] { model.omotegakiTable[0].text = QStringLiteral("御祝い"); });
-    window->settingsMenu()->actions()[1]->trigger();
-    EXPECT_EQ(window->inscriptionCombo()->itemText(0), QStringLiteral("御祝い"));
-    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("自由な表書き"));
+    parts::settingsMenu(*window)->actions()[1]->trigger();
+    EXPECT_EQ(parts::inscriptionCombo(*window)->itemText(0), QStringLiteral("御祝い"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), QStringLiteral("自由な表書き"));
     EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("自由な表書き"));
 }
 
@@ -547,15 +548,15 @@ TEST_F(EditorWindowTest, FilesDroppedOnTheSheetReachTheDispatch)
 
 TEST_F(EditorWindowTest, PaperLabelAndInscriptionBoxOpenThePickers)
 {
-    click(window->paperLabel(), QPointF(5, 5));
+    click(parts::paperLabel(*window), QPointF(5, 5));
     auto *paper = window->findChild<PaperPicker *>();
     ASSERT_NE(paper, nullptr);
     EXPECT_TRUE(paper->isVisible());
     paper->close();
     QApplication::processEvents();
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), window->inscriptionEdit()->mapToGlobal(QPointF(5, 5)),
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), parts::inscriptionEdit(*window)->mapToGlobal(QPointF(5, 5)),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window->inscriptionEdit(), &dbl);
+    QApplication::sendEvent(parts::inscriptionEdit(*window), &dbl);
     auto *inscription = window->findChild<InscriptionPicker *>();
     ASSERT_NE(inscription, nullptr);
     EXPECT_TRUE(inscription->isVisible());
@@ -563,7 +564,7 @@ TEST_F(EditorWindowTest, PaperLabelAndInscriptionBoxOpenThePickers)
     QApplication::processEvents();
     // In the drop-down style the box does not open a picker.
     window->setListWindowPickers(false);
-    QApplication::sendEvent(window->inscriptionEdit(), &dbl);
+    QApplication::sendEvent(parts::inscriptionEdit(*window), &dbl);
     EXPECT_EQ(window->findChild<InscriptionPicker *>(), nullptr);
 }
 

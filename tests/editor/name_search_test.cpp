@@ -4,6 +4,7 @@
 #include "editor/name_search.h"
 #include "editor_fixture.h"
 #include "modal_helper.h"
+#include "support/window_parts.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -252,7 +253,7 @@ TEST_F(NameHelperCommand, ButtonOpensTheHelperAndAPickReachesTheNameFrame)
         EXPECT_EQ(helper->results(), (QStringList{u"田中"_qs, u"田名部"_qs}));
         helper->pick(1);
     }, &seen);
-    window->nameSearchButton()->click();
+    parts::nameSearchButton(*window)->click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(window->nameBox()->toPlainText(), u"山田\n田名部"_qs);
     EXPECT_EQ(frame(FrameSlot::Name).text, u"山田\r\n田名部"_qs);

@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include "editor/pickers.h"
+#include "support/window_parts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -74,7 +75,7 @@ TEST_F(EditorWindowTest, EnterChoosesTheHighlightedEntry)
     QApplication::processEvents();
     EXPECT_TRUE(p.isNull());
     EXPECT_EQ(model.sheet.paperIndex, 3);
-    EXPECT_EQ(window->paperLabel()->text(), QStringLiteral("A3"));
+    EXPECT_EQ(parts::paperLabel(*window)->text(), QStringLiteral("A3"));
 
     QPointer<InscriptionPicker> o = window->openInscriptionPicker();
     o->setHighlighted(27);
@@ -82,7 +83,7 @@ TEST_F(EditorWindowTest, EnterChoosesTheHighlightedEntry)
     QApplication::processEvents();
     EXPECT_TRUE(o.isNull());
     EXPECT_EQ(model.sheet.mizuhikiKind, 3);
-    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("御供"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), QStringLiteral("御供"));
 }
 
 TEST_F(EditorWindowTest, ClickingThePaperInUseAppliesItAgain)
@@ -140,7 +141,7 @@ TEST_F(EditorWindowTest, InscriptionPickerMouse)
     click(o, o->pictureRect(23).center());
     QApplication::processEvents();
     EXPECT_TRUE(model.sheet.frame(FrameSlot::Omotegaki).text.isEmpty());
-    EXPECT_TRUE(window->inscriptionEdit()->text().isEmpty());
+    EXPECT_TRUE(parts::inscriptionEdit(*window)->text().isEmpty());
     EXPECT_EQ(model.sheet.mizuhikiKind, 7);
 }
 
@@ -149,11 +150,11 @@ TEST_F(EditorWindowTest, CloseImageClosesOrShowsOneRegistryItem)
     QPointer<PaperPicker> p = window->openPaperPicker();
     click(p, p->closeRect().center(), Qt::RightButton);
     EXPECT_FALSE(p.isNull());
-    const QList<QAction *> actions = window->settingsMenu()->actions();
+    const QList<QAction *> actions = parts::settingsMenu(*window)->actions();
     EXPECT_TRUE(actions[0]->isVisible());
     EXPECT_FALSE(actions[1]->isVisible());
     EXPECT_FALSE(actions[2]->isVisible());
-    window->settingsMenu()->hide();
+    parts::settingsMenu(*window)->hide();
     click(p, p->closeRect().center());
     QApplication::processEvents();
     EXPECT_TRUE(p.isNull());
@@ -163,7 +164,7 @@ TEST_F(EditorWindowTest, CloseImageClosesOrShowsOneRegistryItem)
     click(o, o->closeRect().center(), Qt::MiddleButton);
     EXPECT_FALSE(actions[0]->isVisible());
     EXPECT_TRUE(actions[1]->isVisible());
-    window->settingsMenu()->hide();
+    parts::settingsMenu(*window)->hide();
     QApplication::processEvents();
     // Once the pop-up is gone every item is back.
     EXPECT_TRUE(actions[0]->isVisible());

@@ -10,6 +10,7 @@
 #include "engine/geometry.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
+#include "support/window_parts.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -272,7 +273,7 @@ TEST_F(PictureMenuTest, LeftButtonDragsTheRightButtonOpensTheMenu)
     EXPECT_NEAR(pv().pasted.left, image().imageLeft, 1e-4);
     sendMouse(window->preview(), QEvent::MouseButtonRelease, grab + QPointF(38, 19), Qt::LeftButton, Qt::NoButton);
     EXPECT_NEAR(image().imageLeft, 4 + 38 / 3.77953, 1e-3);
-    EXPECT_FALSE(window->frameDialog()->isVisible());
+    EXPECT_FALSE(parts::frameDialog(*window)->isVisible());
     EXPECT_FALSE(menu->menu()->isVisible());
 
     // A drag off the paper comes back at the release.

@@ -3,6 +3,7 @@
 #include "editor/paper_registry_dialog.h"
 #include "engine/renderer.h"
 #include "engine/surface.h"
+#include "support/window_parts.h"
 
 #include <QComboBox>
 #include <QHelpEvent>
@@ -255,7 +256,7 @@ TEST_F(RegistryTest, ClosingKeepsProfilesOfRowsWhoseSizeTextIsAsBefore)
     EXPECT_EQ(model.paperTable[5].heightMm, QStringLiteral("abc"));
     // The list shows the new names and the paper in use is applied again at its new size.
     EXPECT_EQ(window->paperCombo()->itemText(0), QStringLiteral("豆"));
-    EXPECT_EQ(window->paperLabel()->text(), QStringLiteral("A4"));
+    EXPECT_EQ(parts::paperLabel(*window)->text(), QStringLiteral("A4"));
     EXPECT_EQ(window->sheetView().preview().H, 200);
 
     // A second opening compares with the texts it opened on.
@@ -265,7 +266,7 @@ TEST_F(RegistryTest, ClosingKeepsProfilesOfRowsWhoseSizeTextIsAsBefore)
         d->nameField(2)->setText(QStringLiteral("A4改"));
     });
     EXPECT_EQ(model.paperTable[2].printerProfile, QStringLiteral("new"));
-    EXPECT_EQ(window->paperLabel()->text(), QStringLiteral("A4改"));
+    EXPECT_EQ(parts::paperLabel(*window)->text(), QStringLiteral("A4改"));
 }
 
 TEST_F(RegistryTest, UnusableSizesStillDrawAndPrint)
@@ -363,13 +364,13 @@ TEST_F(RegistryTest, KindButtonsStepThroughTheCycle)
 
 TEST_F(RegistryTest, ClosingTheInscriptionRegistryRefillsTheListAndKeepsTheText)
 {
-    window->inscriptionEdit()->setText(QStringLiteral("御入学祝"));
+    parts::inscriptionEdit(*window)->setText(QStringLiteral("御入学祝"));
     runCommand<InscriptionRegistryDialog>(Command::InscriptionRegistry, [&](InscriptionRegistryDialog *d) {
         d->textField(17)->setText(QStringLiteral("御入学御祝"));
         d->kindButton(17)->click();
     });
-    EXPECT_EQ(window->inscriptionCombo()->itemText(17), QStringLiteral("御入学御祝"));
-    EXPECT_EQ(window->inscriptionEdit()->text(), QStringLiteral("御入学祝"));
+    EXPECT_EQ(parts::inscriptionCombo(*window)->itemText(17), QStringLiteral("御入学御祝"));
+    EXPECT_EQ(parts::inscriptionEdit(*window)->text(), QStringLiteral("御入学祝"));
     EXPECT_EQ(frame(FrameSlot::Omotegaki).text, QStringLiteral("御入学祝"));
     EXPECT_EQ(model.omotegakiTable[17].mizuhikiKind, QStringLiteral("1"));
     // Picking the edited row brings its kind.

@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include "sheet/startup.h"
+#include "support/window_parts.h"
 
 #include <QDir>
 #include <QEnterEvent>
@@ -45,7 +46,7 @@ TEST_F(StartupWindowTest, WindowStepsOfStartUp)
     w.show();
     QApplication::processEvents();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Orizen30"));
-    EXPECT_EQ(w.versionLabel()->text(), QStringLiteral("Ver. 30.01   "));
+    EXPECT_EQ(parts::versionLabel(w)->text(), QStringLiteral("Ver. 30.01   "));
     EXPECT_TRUE(w.findChild<QToolButton *>(QStringLiteral("buttonSupport"))->isHidden());
     EXPECT_TRUE(w.sheetView().preview().guidesVisible);
     const auto tips = frameBoxTooltips();
@@ -53,13 +54,13 @@ TEST_F(StartupWindowTest, WindowStepsOfStartUp)
     EXPECT_TRUE(w.preview()->tooltips[3].endsWith(
         QStringLiteral(" ※この文字枠に関しては、文字を入力するとレイアウトされます")));
     // No private-character editor here: the 外字 entry and its separator are hidden.
-    const QList<QAction *> actions = w.settingsMenu()->actions();
+    const QList<QAction *> actions = parts::settingsMenu(w)->actions();
     ASSERT_EQ(actions.size(), 5);
     EXPECT_FALSE(actions[3]->isVisible());
     EXPECT_FALSE(actions[4]->isVisible());
     // Defaults chosen: A4 and 御祝.
-    EXPECT_EQ(w.paperLabel()->text(), QStringLiteral("A4"));
-    EXPECT_EQ(w.inscriptionEdit()->text(), QStringLiteral("御祝"));
+    EXPECT_EQ(parts::paperLabel(w)->text(), QStringLiteral("A4"));
+    EXPECT_EQ(parts::inscriptionEdit(w)->text(), QStringLiteral("御祝"));
     EXPECT_EQ(w.focusWidget(), w.nameBox());
     // Closing writes the settings file into the settings folder.
     w.close();
@@ -74,11 +75,11 @@ TEST_F(StartupWindowTest, VersionHiddenAndSizePanelForcedByOptions)
     w.setPaths(r.paths);
     w.show();
     QApplication::processEvents();
-    EXPECT_TRUE(w.versionLabel()->text().isEmpty());
+    EXPECT_TRUE(parts::versionLabel(w)->text().isEmpty());
     EXPECT_TRUE(model.basic.sizeScrollBar);
     sendMouse(w.preview(), QEvent::MouseMove, w.preview()->boxRect(FrameSlot::Name).center(), Qt::NoButton,
               Qt::NoButton);
-    EXPECT_TRUE(w.sizePanel()->isVisible());
+    EXPECT_TRUE(parts::sizePanel(w)->isVisible());
 }
 
 TEST_F(StartupWindowTest, AlwaysOnTopIsTakenAwayBeforeWindowsOpen)
@@ -94,14 +95,14 @@ TEST_F(StartupWindowTest, AlwaysOnTopIsTakenAwayBeforeWindowsOpen)
     EXPECT_TRUE(w.isTopmostNow());
     int printed = 0;
     w.provideCommand(Command::Print, [&] { ++printed; });
-    w.printButton()->click();
+    parts::printButton(w)->click();
     EXPECT_EQ(printed, 1);
     EXPECT_FALSE(w.isTopmostNow());
     QApplication::sendEvent(&w, &activation);
     EXPECT_TRUE(w.isTopmostNow());
     w.openFrameDialog(FrameSlot::Name);
     EXPECT_FALSE(w.isTopmostNow());
-    w.frameDialog()->close();
+    parts::frameDialog(w)->close();
 }
 
 TEST_F(EditorWindowTest, HoverHighlightCoversTheItem)
@@ -109,9 +110,9 @@ TEST_F(EditorWindowTest, HoverHighlightCoversTheItem)
     QWidget *item = child<MenuBarItem>("menuFrameLayout");
     QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
     QApplication::sendEvent(item, &enter);
-    ASSERT_TRUE(window->highlight()->isVisible());
-    EXPECT_EQ(window->highlight()->size(), item->size());
-    EXPECT_EQ(window->highlight()->mapToGlobal(QPoint(0, 0)), item->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(parts::highlight(*window)->isVisible());
+    EXPECT_EQ(parts::highlight(*window)->size(), item->size());
+    EXPECT_EQ(parts::highlight(*window)->mapToGlobal(QPoint(0, 0)), item->mapToGlobal(QPoint(0, 0)));
     // The item shows through: the highlight darkens only the blue of a white background.
     const QImage shot = window->grab().toImage();
     const QPoint inside = window->mapFromGlobal(item->mapToGlobal(QPoint(1, item->height() - 2)));
@@ -120,11 +121,11 @@ TEST_F(EditorWindowTest, HoverHighlightCoversTheItem)
     EXPECT_GT(c.red(), 128);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(item, &leave);
-    EXPECT_FALSE(window->highlight()->isVisible());
+    EXPECT_FALSE(parts::highlight(*window)->isVisible());
     auto *newButton = child<QToolButton>("buttonNew");
     QApplication::sendEvent(newButton, &enter);
-    EXPECT_TRUE(window->highlight()->isVisible());
-    EXPECT_EQ(window->highlight()->size(), newButton->size());
+    EXPECT_TRUE(parts::highlight(*window)->isVisible());
+    EXPECT_EQ(parts::highlight(*window)->size(), newButton->size());
 }
 
 TEST_F(EditorWindowTest, EndTextDoubleClickOpensItsDialog)

@@ -5,6 +5,7 @@
 #include "editor/variant_search.h"
 #include "editor_fixture.h"
 #include "modal_helper.h"
+#include "support/window_parts.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -209,7 +210,7 @@ TEST_F(VariantCommand, MissingTableGivesOneMessageOnly)
     window->nameBox()->setPlainText(u"吉田"_qs);
     bool seen = false;
     test::whenModal<VariantSearchDialog>([](VariantSearchDialog *) {}, &seen);
-    window->variantSearchButton()->click();
+    parts::variantSearchButton(*window)->click();
     QApplication::processEvents();
     EXPECT_FALSE(seen);
     QStringList texts;
@@ -225,7 +226,7 @@ TEST_F(VariantCommand, NameWithoutVariantsGivesTheNothingFoundMessage)
     window->nameBox()->setPlainText(u"山田"_qs);
     bool seen = false;
     test::whenModal<VariantSearchDialog>([](VariantSearchDialog *) {}, &seen);
-    window->variantSearchButton()->click();
+    parts::variantSearchButton(*window)->click();
     QApplication::processEvents();
     EXPECT_FALSE(seen);
     ASSERT_EQ(prompts.shown().size(), 1);
@@ -243,7 +244,7 @@ TEST_F(VariantCommand, ChosenVariantReachesTheNameFrameWithTheDoneMessage)
         c->choose(1);
         c->keep(); // at 辺
     }, &seen);
-    window->variantSearchButton()->click();
+    parts::variantSearchButton(*window)->click();
     EXPECT_TRUE(seen);
     EXPECT_EQ(window->nameBox()->toPlainText(), u"髙橋\n辺見"_qs);
     EXPECT_EQ(frame(FrameSlot::Name).text, u"髙橋\r\n辺見"_qs);

@@ -3,6 +3,7 @@
 
 #include "editor/wrapping_dialog.h"
 #include "engine/surface.h"
+#include "support/window_parts.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -189,7 +190,7 @@ TEST_F(WrappingDialogTest, CommandOpensTheDialogAndThePreviewFollows)
     w.show();
     QApplication::processEvents();
     ASSERT_TRUE(w.command(Command::WrappingPictures)->isEnabled());
-    w.simpleWrappingBox()->click();
+    parts::simpleWrappingBox(w)->click();
     ASSERT_TRUE(w.sheetView().simpleWrapping());
     w.command(Command::WrappingPictures)->trigger();
     auto *d = w.findChild<WrappingPictureDialog *>();

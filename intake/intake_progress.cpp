@@ -1,4 +1,4 @@
-#include "batch/intake_progress.h"
+#include "intake/intake_progress.h"
 
 #include "sheet/version.h"
 

@@ -108,6 +108,25 @@ struct BatchReport {
     QStringList unprintedLines() const;
 };
 
+// MEIBO's hand-off on the command line: "MEIBO," paper number, mizuhiki flag, automatic flag.
+struct HandOff {
+    QString paperText; // as given, for the message that refuses it
+    int paperRow = -1; // from 0; out of range when the number is
+    bool mizuhiki = false;
+    bool automatic = false;
+};
+HandOff parseHandOff(const QString &commandLine);
+
+// The message at the end of a batch: what did not print, what was not reached, the records
+// handed back (handedBack, as told) and what waits at a printer; for a file, first what
+// was written to it (written, as told). Empty when every record came out and nothing was
+// written; a warning when any did not come out.
+struct BatchMessage {
+    QString text;
+    bool warning = false;
+};
+BatchMessage batchEndMessage(const BatchReport &report, const QString &handedBack, const QString &written = {});
+
 // The batch hand-off: "MEIBO," paper row, mizuhiki flag, automatic flag. Every record of
 // the batch file is put into the sheet and printed on the chosen paper, at once onto the
 // printer (automatic) or through the print dialog. Records that cannot be applied whole

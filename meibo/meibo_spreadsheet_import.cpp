@@ -1,8 +1,8 @@
 // MEIBO's window meets customers' spreadsheets: the column mapping window on import, and
 // the list written out as CSV for them.
 #include "batch/list_export.h"
-#include "batch/meibo_mapping_dialog.h"
-#include "batch/meibo_window.h"
+#include "meibo/meibo_mapping_dialog.h"
+#include "meibo/meibo_window.h"
 #include "common/folders.h"
 #include "platform/prompts.h"
 

@@ -1,6 +1,7 @@
-#include "batch/meibo_print_prompt.h"
+#include "meibo/meibo_print_prompt.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,27 +25,24 @@ PrintPromptDialog::PrintPromptDialog(QWidget *parent) : QDialog(parent)
     automatic_ = new QCheckBox(QStringLiteral("自動"), this);
     automatic_->setObjectName(QStringLiteral("CheckAuto"));
     automatic_->setChecked(true);
-    ok_ = new QPushButton(QStringLiteral("O  K"), this);
+    auto *buttons = new QDialogButtonBox(this);
+    ok_ = buttons->addButton(QStringLiteral("O  K"), QDialogButtonBox::AcceptRole);
     ok_->setObjectName(QStringLiteral("ButtonOk"));
     ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel_ = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
     cancel_->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *checks = new QHBoxLayout;
     checks->addWidget(mizuhiki_);
     checks->addWidget(automatic_);
     checks->addStretch();
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(message_);
     layout->addSpacing(8);
     layout->addLayout(checks);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 }
 
 bool PrintPromptDialog::askPaper(const QString &text)

@@ -1,4 +1,4 @@
-#include "batch/meibo_run.h"
+#include "meibo/meibo_run.h"
 
 #include "batch/meibo_files.h"
 #include "batch/meibo_list.h"

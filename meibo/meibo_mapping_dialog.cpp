@@ -1,4 +1,4 @@
-#include "batch/meibo_mapping_dialog.h"
+#include "meibo/meibo_mapping_dialog.h"
 
 #include "batch/batch_record.h"
 #include "batch/meibo_files.h"

@@ -1,4 +1,4 @@
-#include "batch/intake_pdf.h"
+#include "intake/intake_pdf.h"
 
 #include "editor/main_window.h"
 #include "printing/pdf_export.h"

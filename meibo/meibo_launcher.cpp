@@ -1,4 +1,4 @@
-#include "batch/meibo_launcher.h"
+#include "meibo/meibo_launcher.h"
 
 #include "batch/meibo_files.h"
 #include "common/folders.h"

@@ -1,6 +1,6 @@
-#include "batch/meibo_clipboard_dialog.h"
+#include "meibo/meibo_clipboard_dialog.h"
 
-#include <QHBoxLayout>
+#include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -31,23 +31,20 @@ ClipboardImportDialog::ClipboardImportDialog(const QString &text, QWidget *paren
     edit_->setObjectName(QStringLiteral("TextImport"));
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit_->setPlainText(text);
-    run_ = new QPushButton(QStringLiteral("インポート実行"), this);
+    auto *buttons = new QDialogButtonBox(this);
+    run_ = buttons->addButton(QStringLiteral("インポート実行"), QDialogButtonBox::AcceptRole);
     run_->setObjectName(QStringLiteral("ButtonRunImport"));
     run_->setDefault(true);
     run_->setAutoDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel_ = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
     cancel_->setObjectName(QStringLiteral("ButtonCancel"));
     cancel_->setAutoDefault(false);
-    connect(run_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(run_);
-    buttons->addWidget(cancel_);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(edit_);
-    layout->addLayout(buttons);
+    layout->addWidget(buttons);
 }
 
 QString ClipboardImportDialog::text() const { return edit_->toPlainText(); }

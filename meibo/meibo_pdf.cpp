@@ -1,4 +1,4 @@
-#include "batch/meibo_pdf.h"
+#include "meibo/meibo_pdf.h"
 
 #include "common/folders.h"
 

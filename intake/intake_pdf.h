@@ -1,7 +1,7 @@
 #pragma once
 // The batch hand-off written as one PDF file instead of printed: every record of MEIBO's
 // batch file on its own pages (one per copy), in list order, each on its own paper.
-#include "batch/intake.h"
+#include "intake/intake.h"
 
 #include <QString>
 
