@@ -1,5 +1,7 @@
 #include "meibo/meibo_clipboard_dialog.h"
 
+#include "platform/button_box.h"
+
 #include <QDialogButtonBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,7 +33,7 @@ ClipboardImportDialog::ClipboardImportDialog(const QString &text, QWidget *paren
     edit_->setObjectName(QStringLiteral("TextImport"));
     edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
     edit_->setPlainText(text);
-    auto *buttons = new QDialogButtonBox(this);
+    auto *buttons = okFirstButtonBox(this);
     run_ = buttons->addButton(QStringLiteral("インポート実行"), QDialogButtonBox::AcceptRole);
     run_->setObjectName(QStringLiteral("ButtonRunImport"));
     run_->setDefault(true);

@@ -18,19 +18,21 @@ ProcessStatus ProcessOznLauncher::poll(long long id) { return pollProgram(id); }
 
 QString ProcessOznLauncher::programPath() const { return joinPath(programFolder_, kOznProgramName); }
 
-QString waitNoteText(int records)
+QString waitNoteText(int records, bool toFile)
 {
+    if (toFile)
+        return QStringLiteral("Orizen がPDFファイルに書き出しています（残り %1 件）\n書き出しが終わるまでお待ち下さい").arg(records);
     return QStringLiteral("Orizen が印刷しています（残り %1 件）\n印刷が終わるまでお待ち下さい").arg(records);
 }
 
-OznWaitNote::OznWaitNote(OznLauncher &launcher, long long id, int records, QWidget *parent, int pollIntervalMs)
+OznWaitNote::OznWaitNote(OznLauncher &launcher, long long id, const QString &text, QWidget *parent, int pollIntervalMs)
     : QDialog(parent), launcher_(launcher), id_(id)
 {
     setObjectName(QStringLiteral("FormWaitOzn"));
     setWindowTitle(kMeiboCaption);
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto *label = new QLabel(waitNoteText(records), this);
+    auto *label = new QLabel(text, this);
     label->setObjectName(QStringLiteral("LabelWait"));
     label->setMargin(12);
     auto *layout = new QVBoxLayout(this);

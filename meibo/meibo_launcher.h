@@ -39,7 +39,7 @@ private:
 class OznWaitNote : public QDialog {
     Q_OBJECT
 public:
-    OznWaitNote(OznLauncher &launcher, long long id, int records, QWidget *parent = nullptr,
+    OznWaitNote(OznLauncher &launcher, long long id, const QString &text, QWidget *parent = nullptr,
                 int pollIntervalMs = 200);
     // Waits (the user can do nothing else in MEIBO meanwhile); returns how ozn ended.
     ProcessStatus waitForEnd();
@@ -56,7 +56,7 @@ private:
     QTimer *timer_ = nullptr;
 };
 
-// The note's text for the records of the last hand-off.
-QString waitNoteText(int records);
+// The note's text for the records of the last hand-off, printed or written to a file.
+QString waitNoteText(int records, bool toFile = false);
 
 } // namespace ozn

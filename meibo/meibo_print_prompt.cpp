@@ -1,5 +1,7 @@
 #include "meibo/meibo_print_prompt.h"
 
+#include "platform/button_box.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -25,7 +27,7 @@ PrintPromptDialog::PrintPromptDialog(QWidget *parent) : QDialog(parent)
     automatic_ = new QCheckBox(QStringLiteral("自動"), this);
     automatic_->setObjectName(QStringLiteral("CheckAuto"));
     automatic_->setChecked(true);
-    auto *buttons = new QDialogButtonBox(this);
+    auto *buttons = okFirstButtonBox(this);
     ok_ = buttons->addButton(QStringLiteral("O  K"), QDialogButtonBox::AcceptRole);
     ok_->setObjectName(QStringLiteral("ButtonOk"));
     ok_->setDefault(true);

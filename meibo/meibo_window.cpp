@@ -569,7 +569,7 @@ void MeiboWindow::awaitBatchOzn()
     if (batchOzn_ <= 0) return;
     const long long id = batchOzn_;
     batchOzn_ = -1;
-    OznWaitNote note(launcher(), id, batchRecords_, this, waitPollMs_);
+    OznWaitNote note(launcher(), id, waitNoteText(batchRecords_, batchToPdf_), this, waitPollMs_);
     reportOznEnd(note.waitForEnd(), batchRecords_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/folders.h"
 #include "common/numbers.h"
+#include "platform/button_box.h"
 #include "common/textfile.h"
 #include "common/widths.h"
 #include "engine/frame_layout.h"
@@ -228,11 +229,9 @@ void PrintDialog::build()
     bottom->addWidget(copiesUp_);
     bottom->addWidget(copiesDown_);
     bottom->addStretch();
-    auto *buttons = new QDialogButtonBox(this);
+    // No wider than the two buttons, so the copies box stays where it was.
+    auto *buttons = okFirstButtonBox(this);
     buttons->setObjectName(QStringLiteral("buttons"));
-    // 印刷開始 left of キャンセル on every desktop (GNOME's order would swap them), and no
-    // wider than the two buttons, so the copies box stays where it was.
-    buttons->setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
     buttons->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     printButton_ = buttons->addButton(QStringLiteral("印刷開始"), QDialogButtonBox::AcceptRole);
     printButton_->setObjectName(QStringLiteral("CommandPrint"));

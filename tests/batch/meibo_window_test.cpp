@@ -725,6 +725,30 @@ TEST_F(MeiboWindowTest, RecordsHandedBackWhileMeiboWasClosedComeBackAtStart)
     EXPECT_TRUE(shownTexts().value(0).contains(u8("2 件")));
 }
 
+// A print started while ozn still writes the list's PDF waits with a note about the file.
+TEST_F(MeiboWindowTest, NextHandOffAfterAPdfWaitsWithANoteAboutTheFile)
+{
+    const QString a = rec(3, 2, "甲"), b = rec(1, 4, "乙");
+    writeListFile(paths.workFolder, {a, b});
+    open();
+    prompter.answers = {true};
+    launcher.runningPolls = 4; // the ozn writing the file is still running at the next click
+    click("ButtonPdf");
+    ASSERT_EQ(launcher.started.size(), 1);
+    w->setEntries({a});
+    prompter.answers = {true};
+    QString noteText;
+    launcher.onPoll = [&](long long) {
+        if (auto *note = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            if (auto *l = note->findChild<QLabel *>("LabelWait")) noteText = l->text();
+    };
+    click("ButtonPrint");
+    EXPECT_EQ(noteText, waitNoteText(2, true));
+    EXPECT_TRUE(noteText.contains(u8("PDFファイルに書き出しています"))) << noteText.toStdString();
+    EXPECT_FALSE(noteText.contains(u8("印刷しています")));
+    EXPECT_EQ(launcher.started.size(), 2);
+}
+
 // "PDFファイル" hands the whole list over in list order, as one batch, with the file on the
 // desktop as ozn's own argument.
 TEST_F(MeiboWindowTest, PdfButtonHandsTheWholeListToOznForOneFileOnTheDesktop)
