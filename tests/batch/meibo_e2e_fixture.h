@@ -12,14 +12,17 @@ namespace ozn::test {
 
 class AlwaysOk : public PaperPrompter {
 public:
+    explicit AlwaysOk(bool mizuhiki = false, bool automatic = true) : mizuhiki(mizuhiki), automaticRun(automatic) {}
     QStringList asked;
+    bool mizuhiki;
+    bool automaticRun;
     bool askPaper(const QString &text) override
     {
         asked << text;
         return true;
     }
-    bool printMizuhiki() const override { return false; }
-    bool automatic() const override { return true; }
+    bool printMizuhiki() const override { return mizuhiki; }
+    bool automatic() const override { return automaticRun; }
 };
 
 class MeiboPrintTest : public PdfQueueTest {

@@ -10,6 +10,7 @@
 #include "platform/prompts.h"
 #include "sheet/model.h"
 #include "sheet/settings_file.h"
+#include "batch/meibo_e2e_fixture.h"
 #include "support/end_to_end.h"
 #include "support/scoped_tmpfs.h"
 #include "support/temp_home.h"
@@ -30,18 +31,6 @@ using namespace ozn;
 namespace {
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
-
-class MizuhikiOk : public PaperPrompter {
-public:
-    QStringList asked;
-    bool askPaper(const QString &text) override
-    {
-        asked << text;
-        return true;
-    }
-    bool printMizuhiki() const override { return true; }
-    bool automatic() const override { return false; } // a file never asks: ozn draws at once
-};
 
 QString run(const QString &program, const QStringList &args)
 {
@@ -88,7 +77,7 @@ protected:
 
     test::TempHome home;
     ScopedScriptedPrompts prompts;
-    MizuhikiOk prompter;
+    test::AlwaysOk prompter{true, false}; // with mizuhiki; a file never asks: ozn draws at once
     MeiboPaths paths;
     QStringList list;
     std::unique_ptr<MeiboWindow> w;
