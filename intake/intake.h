@@ -34,6 +34,9 @@ void applyRecordTexts(MainWindow &w, const BatchRecord &r, const EndTextState &b
 void applyRecordRules(MainWindow &w, const BatchRecord &r);
 // Both, in that order.
 void applyRecord(MainWindow &w, const BatchRecord &r, const EndTextState &before);
+// Why a record cannot be applied as a whole (its paper number only when paperCounts);
+// empty when it can.
+QString unusableBecause(const RecordRead &read, bool paperCounts);
 
 // How the print dialog ended for one record: printed, sent to a printer that holds it,
 // written as an image, cancelled, or cancelled after the printer refused the sheet.
