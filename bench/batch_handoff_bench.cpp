@@ -29,11 +29,7 @@ void BM_BatchHandOff100(benchmark::State &state)
     Model model = defaultModel();
     MainWindow window(model);
     window.resize(1024, 720);
-    AppPaths paths;
-    paths.programFolder = folders.programFolder;
-    paths.dataFolder = folders.dataFolder;
-    paths.settingsFolder = folders.settingsFolder;
-    window.setPaths(paths);
+    window.setPaths(folders.appPaths());
     window.sheetView().preview().windowShown = true;
 
     QStringList lines;
@@ -41,7 +37,7 @@ void BM_BatchHandOff100(benchmark::State &state)
         const QString name = QString::fromUtf8(kFamily[i % 10]) + QStringLiteral("\\n") + QString::fromUtf8(kGiven[(i / 10) % 10]);
         lines << QStringLiteral("03,,1,令和六年十月吉日,01:御祝,,,,%1,株式会社山田商店,,,, ").arg(name);
     }
-    if (!writeTextLines(paths.dataFolder + "/MEIBO/meibo.csv", lines).written) state.SkipWithError("cannot write the batch file");
+    if (!writeTextLines(folders.dataFolder + "/MEIBO/meibo.csv", lines).written) state.SkipWithError("cannot write the batch file");
 
     ScopedScriptedPrompts quiet;
     BatchOptions options;

@@ -5,6 +5,7 @@
 #include "engine/geometry.h"
 #include "engine/pictures.h"
 #include "sheet/model.h"
+#include "sheet/startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,14 @@ struct StagedFolders {
         res.dataFolder = dataFolder;
         res.settingsFolder = settingsFolder;
         return res;
+    }
+    AppPaths appPaths() const
+    {
+        AppPaths paths;
+        paths.programFolder = programFolder;
+        paths.dataFolder = dataFolder;
+        paths.settingsFolder = settingsFolder;
+        return paths;
     }
     bool picturesStaged() const { return QFile::exists(programFolder + "/0.gif"); }
 };

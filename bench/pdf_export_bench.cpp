@@ -53,11 +53,7 @@ void BM_HundredRecordsToOnePdf(benchmark::State &state)
     Model model = defaultModel();
     MainWindow window(model);
     window.resize(1024, 720);
-    AppPaths paths;
-    paths.programFolder = folders.programFolder;
-    paths.dataFolder = folders.dataFolder;
-    paths.settingsFolder = folders.settingsFolder;
-    window.setPaths(paths);
+    window.setPaths(folders.appPaths());
     window.sheetView().preview().windowShown = true;
     QStringList lines;
     const bool mixed = state.range(1) != 0;
@@ -66,7 +62,7 @@ void BM_HundredRecordsToOnePdf(benchmark::State &state)
         lines << QStringLiteral("%1,,1,令和六年十月吉日,01:御祝,,,,山田\\n%2,株式会社山田商店,,,, ")
                      .arg(QLatin1String(mixed ? papers[i % 3] : "03"))
                      .arg(i);
-    if (!writeTextLines(paths.dataFolder + "/MEIBO/meibo.csv", lines).written) state.SkipWithError("cannot write the batch file");
+    if (!writeTextLines(folders.dataFolder + "/MEIBO/meibo.csv", lines).written) state.SkipWithError("cannot write the batch file");
     ScopedScriptedPrompts quiet;
     BatchOptions options;
     options.tellUser = false;

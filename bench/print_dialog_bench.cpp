@@ -22,7 +22,7 @@ namespace {
 struct Fixture {
     // The staged program folder: the real mizuhiki pictures.
     bench::StagedFolders folders;
-    AppPaths paths;
+    AppPaths paths = folders.appPaths();
     EngineResources res = folders.resources();
     LayoutEnv env;
     Model m;
@@ -30,9 +30,6 @@ struct Fixture {
 
     Fixture()
     {
-        paths.programFolder = folders.programFolder;
-        paths.dataFolder = folders.dataFolder;
-        paths.settingsFolder = folders.settingsFolder;
         paths.desktopFolder = folders.dir.path() + "/Desktop";
         bench::writeSampleSheet(m, pv);
         applyPaper(m, pv, res, env, 2, true);

@@ -104,6 +104,14 @@ private:
 
 QString u8(const char *s) { return QString::fromUtf8(s); }
 
+// The text of MEIBO's wait note while it is up; empty otherwise.
+QString waitNoteShown()
+{
+    if (auto *note = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        if (auto *l = note->findChild<QLabel *>("LabelWait")) return l->text();
+    return {};
+}
+
 } // namespace
 
 class MeiboWindowTest : public ::testing::Test {
@@ -547,8 +555,7 @@ TEST_F(MeiboWindowTest, NextHandOffWaitsForTheRunningOznWithANote)
     bool rewrittenWhileRunning = false;
     launcher.onPoll = [&](long long id) {
         if (id == 101 && FakeLauncher::readFile(launcher.batchFile) != b + "\r\n") rewrittenWhileRunning = true;
-        if (auto *note = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            if (auto *l = note->findChild<QLabel *>("LabelWait")) noteText = l->text();
+        if (const QString shown = waitNoteShown(); !shown.isEmpty()) noteText = shown;
     };
     click("ButtonPrint");
     EXPECT_FALSE(rewrittenWhileRunning);
@@ -739,8 +746,7 @@ TEST_F(MeiboWindowTest, NextHandOffAfterAPdfWaitsWithANoteAboutTheFile)
     prompter.answers = {true};
     QString noteText;
     launcher.onPoll = [&](long long) {
-        if (auto *note = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-            if (auto *l = note->findChild<QLabel *>("LabelWait")) noteText = l->text();
+        if (const QString shown = waitNoteShown(); !shown.isEmpty()) noteText = shown;
     };
     click("ButtonPrint");
     EXPECT_EQ(noteText, waitNoteText(2, true));
